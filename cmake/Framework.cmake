@@ -1,0 +1,60 @@
+# Brings in the framework tree that scripts/setup.sh unpacked, the system
+# codecs that Debian's build of it expects us to link, and the helpers that
+# let one static library serve the plug-in, the tests and the benchmarks.
+
+set(_default_cache "$ENV{QUELVANE_CACHE}")
+if(NOT _default_cache)
+    set(_default_cache "$ENV{HOME}/.cache/quelvane")
+endif()
+
+# scripts/setup.sh keeps one patched tree per set of our framework patches,
+# named by the same digest as computed here.
+file(GLOB _patches LIST_DIRECTORIES false "${CMAKE_CURRENT_SOURCE_DIR}/scripts/juce-patches/*.patch")
+list(SORT _patches)
+set(_patch_text "")
+foreach(_patch IN LISTS _patches)
+    file(READ "${_patch}" _content)
+    string(APPEND _patch_text "${_content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
+endforeach()
+string(SHA256 _digest "${_patch_text}")
+string(SUBSTRING "${_digest}" 0 12 _digest)
+
+set(QUELVANE_JUCE_DIR "${_default_cache}/juce-8.0.6+ds-2-${_digest}")
+
+if(NOT EXISTS "${QUELVANE_JUCE_DIR}/modules")
+    message(FATAL_ERROR "No framework tree at ${QUELVANE_JUCE_DIR}: run scripts/setup.sh first")
+endif()
+
+add_subdirectory("${QUELVANE_JUCE_DIR}" juce EXCLUDE_FROM_ALL)
+
+# Debian strips the bundled codecs from the framework; the audio-format module
+# then needs the system's FLAC and Ogg/Vorbis, which nothing else links for us.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUELVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+add_library(quelvane_system_codecs INTERFACE)
+target_link_libraries(quelvane_system_codecs INTERFACE PkgConfig::QUELVANE_CODECS)
+
+# Consumers of the shared-code library get its headers and definitions, but
+# not the framework's module sources, which are compiled into it once.
+function(quelvane_share_framework target)
+    add_library(${target}Framework INTERFACE)
+    target_include_directories(${target}Framework INTERFACE
+        $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}Framework INTERFACE
+        $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_compile_options(${target}Framework INTERFACE
+        $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+    target_link_libraries(${target}Framework INTERFACE ${target})
+endfunction()
+
+# A JUCE module must export nothing but its entry points, or two JUCE plug-ins
+# in one host process resolve each other's framework symbols.
+function(quelvane_export_only_entry_points target)
+    set(_script "${CMAKE_CURRENT_SOURCE_DIR}/cmake/vst3-exports.map")
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${_script}")
+    if(NOT QUELVANE_SANITIZERS)
+        target_link_options(${target} PRIVATE "-Wl,--no-undefined")
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_script}")
+endfunction()

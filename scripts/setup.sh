@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and tests need and brings JUCE 8
+# from Debian's source package into a cache folder outside the clone.
+# Idempotent: a second run finds everything in place and does nothing.
+set -euo pipefail
+export LC_ALL=C
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+repo="$(dirname "$here")"
+cache="${QUELVANE_CACHE:-$HOME/.cache/quelvane}"
+
+juce_version="8.0.6+ds-2"
+orig_tarball="juce_8.0.6+ds.orig.tar.xz"
+orig_sha256="4126ec8066866a1ccbc9cdd2beac712fd51e55ac7f24d8fdc45077b187a358ef"
+debian_tarball="juce_$juce_version.debian.tar.xz"
+debian_sha256="98f781365d85d35639b5c47416b769c3d68ad9858c8559fc6c80bb95710976a1"
+
+packages=(
+    # build
+    build-essential cmake ninja-build ccache pkg-config dpkg-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # what the framework links on Linux (Debian's patches use the system codecs)
+    libasound2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxrender-dev
+    libjpeg62-turbo-dev libpng-dev zlib1g-dev libflac-dev libogg-dev libvorbis-dev
+    # window tests and artwork
+    xvfb xauth x11-utils xdotool imagemagick libjpeg-turbo-progs python3-numpy python3-pil fonts-dejavu-core
+)
+
+fail() { echo "setup: $*" >&2; exit 1; }
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_packages()
+{
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "setup: installing ${missing[*]}"
+    as_root apt-get update -qq || fail "apt-get update failed"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+        || fail "installing Debian packages failed: ${missing[*]}"
+}
+
+patch_digest()
+{
+    local patches=("$repo"/scripts/juce-patches/*.patch)
+    [ -e "${patches[0]}" ] || patches=()
+    cat /dev/null "${patches[@]}" | sha256sum | cut -c1-12
+}
+
+# The pristine tree: Debian's source package with Debian's own patches applied.
+fetch_juce()
+{
+    [ -f "$pristine/.quelvane-ready" ] && return 0
+
+    local work="$cache/download"
+    local apt="$cache/apt"
+    rm -rf "$work" "$pristine.partial"
+    mkdir -p "$work" "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+
+    # A private apt configuration: one deb-src line for trixie, its own lists and
+    # cache, so the system's sources are never touched.
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian trixie main" \
+        > "$apt/sources.list"
+    local aptopts=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/sources.list.d"
+                   -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Get::List-Cleanup=0"
+                   -o "APT::Sandbox::User=root")
+
+    echo "setup: fetching juce $juce_version source"
+    apt-get "${aptopts[@]}" update -qq >/dev/null 2>"$work/apt.log" \
+        || fail "apt-get update of the trixie source list failed (see $work/apt.log)"
+    (cd "$work" && apt-get "${aptopts[@]}" source --download-only -qq "juce=$juce_version" >/dev/null 2>>"$work/apt.log") \
+        || fail "downloading the juce $juce_version source package failed (see $work/apt.log)"
+
+    echo "$orig_sha256  $work/$orig_tarball" | sha256sum --check --status \
+        || { rm -rf "$work"; fail "checksum mismatch for $orig_tarball"; }
+    echo "$debian_sha256  $work/$debian_tarball" | sha256sum --check --status \
+        || { rm -rf "$work"; fail "checksum mismatch for $debian_tarball"; }
+
+    # The .dsc is signed by the uploader, whose key is not on this machine; the
+    # tarballs it names were checked above against pinned hashes instead.
+    (cd "$work" && dpkg-source --no-check -x "juce_$juce_version.dsc" "$pristine.partial" >/dev/null 2>>"$work/apt.log") \
+        || { rm -rf "$pristine.partial"; fail "unpacking the juce source package failed (see $work/apt.log)"; }
+
+    touch "$pristine.partial/.quelvane-ready"
+    mv "$pristine.partial" "$pristine"
+    # dpkg-source leaves a link to the orig tarball beside the tree it unpacked.
+    rm -rf "$work" "$cache/$orig_tarball"
+}
+
+# The tree the build uses: the pristine one plus our own framework patches,
+# kept under the patches' digest so that changing them never disturbs a build
+# that is using another set.
+patch_juce()
+{
+    [ -f "$juce_tree/.quelvane-ready" ] && return 0
+    rm -rf "$juce_tree.partial"
+    cp -a "$pristine" "$juce_tree.partial"
+    for p in "$repo"/scripts/juce-patches/*.patch; do
+        [ -e "$p" ] || continue
+        patch -d "$juce_tree.partial" -p1 --quiet --forward --no-backup-if-mismatch < "$p" >/dev/null \
+            || { rm -rf "$juce_tree.partial"; fail "applying $(basename "$p") to the framework failed"; }
+    done
+    mv "$juce_tree.partial" "$juce_tree"
+}
+
+install_packages
+mkdir -p "$cache"
+pristine="$cache/juce-$juce_version"
+juce_tree="$cache/juce-$juce_version-$(patch_digest)"
+fetch_juce
+patch_juce
+echo "$juce_tree"

@@ -1,0 +1,125 @@
+#include "processor/QuelvaneProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double glideSeconds = 0.05;
+    constexpr float filterResonance = 0.6f;
+
+    // The single-precision number nearest 16/45: one knob turn takes the
+    // cut-off from 4500 Hz to exactly 1600 Hz.
+    constexpr float cutoffRatioAtFullAmount = 0.35555556f;
+    constexpr float cutoffAtZeroAmount = 4500.0f;
+    constexpr float maxDriveDecibels = 12.0f;
+    constexpr float maxMix = 0.9f;
+    constexpr float mixCurveExponent = 1.4f;
+}
+
+void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
+{
+    const auto b = normalisedAmount < 0.0f ? 0.0f : (normalisedAmount > 1.0f ? 1.0f : normalisedAmount);
+
+    cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, b) * cutoffAtZeroAmount);
+    driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b * maxDriveDecibels));
+
+    if (bypassed)
+    {
+        mixSmoothed.setTargetValue (0.0f);
+        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (0.0f));
+    }
+    else
+    {
+        mixSmoothed.setTargetValue (std::pow (b, mixCurveExponent) * maxMix);
+        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b + b));
+    }
+}
+
+void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    oversampling.reset();
+    oversampling.initProcessing (static_cast<size_t> (juce::jmax (0, samplesPerBlock)));
+    preparedBlockSize = juce::jmax (0, samplesPerBlock);
+
+    oversampledRate = sampleRate * static_cast<double> (oversampling.getOversamplingFactor());
+
+    highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    highPass.prepare ({ oversampledRate,
+                        static_cast<juce::uint32> (juce::jmax (1, samplesPerBlock) * 2),
+                        static_cast<juce::uint32> (oversampling.numChannels) });
+    highPass.setResonance (filterResonance);
+
+    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+        smoother->reset (oversampledRate, glideSeconds);
+
+    updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
+
+    // Start at the current settings instead of gliding in from wherever the
+    // smoothers stood before this activation.
+    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+        smoother->setCurrentAndTargetValue (smoother->getTargetValue());
+
+    highPass.setCutoffFrequency (cutoffSmoothed.getCurrentValue());
+
+    setLatencySamples (static_cast<int> (std::round (oversampling.getLatencyInSamples())));
+}
+
+void QuelvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
+
+    // The oversampler carries two channels; the bus rules never give us more.
+    const auto numChannels = juce::jmin (static_cast<size_t> (buffer.getNumChannels()), oversampling.numChannels);
+    const auto hostBlock = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, numChannels);
+
+    // Before the first preparation the oversampler is not ready and the block
+    // passes through untouched. A host that sends more frames than it announced
+    // is served in slices the oversampler's buffers can hold; the parameters
+    // were read once above, so the result equals that of announced-size blocks.
+    const auto sliceLength = preparedBlockSize > 0 ? static_cast<size_t> (preparedBlockSize)
+                                                   : hostBlock.getNumSamples();
+
+    for (size_t start = 0; start < hostBlock.getNumSamples(); start += sliceLength)
+        processOversampledSlice (hostBlock.getSubBlock (start, juce::jmin (sliceLength, hostBlock.getNumSamples() - start)));
+}
+
+void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> hostSlice) noexcept
+{
+    auto oversampled = oversampling.processSamplesUp (hostSlice);
+
+    const auto numFrames = oversampled.getNumSamples();
+    const auto numChannels = oversampled.getNumChannels();
+
+    for (size_t frame = 0; frame < numFrames; ++frame)
+    {
+        const auto cutoff = cutoffSmoothed.getNextValue();
+        const auto drive = driveSmoothed.getNextValue();
+        const auto mix = mixSmoothed.getNextValue();
+        const auto gain = outputGainSmoothed.getNextValue();
+
+        highPass.setCutoffFrequency (cutoff);
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = oversampled.getChannelPointer (channel);
+            const auto x = samples[frame];
+            const auto y = highPass.processSample (static_cast<int> (channel), x);
+
+            // Scaling back by the drive keeps the saturated band near its
+            // original level, so the knob adds harmonics rather than loudness.
+            auto s = std::tanh (y * drive) / drive;
+            s = s * mix;
+            s = s + x;
+            samples[frame] = s * gain;
+        }
+    }
+
+    oversampling.processSamplesDown (hostSlice);
+}
