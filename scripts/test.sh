@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the whole test suite: the Release build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer in a debug build (where the
+# framework's assertions fail tests), a bounded fuzzing run of the state
+# restore, and the concurrency tests under ThreadSanitizer.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+fuzz_seconds="${QUELVANE_FUZZ_SECONDS:-60}"
+mkdir -p "$repo/build"
+
+# Window tests need an X display; the suite brings its own.
+run_ctest()
+{
+    local folder="$repo/build/$1"
+    shift
+    (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@")
+}
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$repo/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$repo/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+
+echo "== Release build"
+configure_and_build release "" -DCMAKE_BUILD_TYPE=Release
+run_ctest release
+
+echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
+configure_and_build sanitize "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=address,undefined \
+    -DQUELVANE_BUILD_FUZZER=ON -DQUELVANE_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_ctest sanitize
+
+if [ -x "$repo/scripts/run-fuzz.sh" ]; then
+    echo "== Fuzzing the state restore for $fuzz_seconds s"
+    bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
+fi
+
+echo "== Concurrency tests under ThreadSanitizer"
+configure_and_build tsan "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=thread \
+    -DQUELVANE_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_ctest tsan -R Concurrency
