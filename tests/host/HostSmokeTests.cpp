@@ -1,0 +1,21 @@
+#include "harness/TestHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace quelvane::testhost;
+
+TEST (TestHost, CreatesConnectsProcessesAndSavesAnInstanceOfTheBuiltModule)
+{
+    PluginInstance plugin { builtModule() };
+
+    ASSERT_EQ (plugin.setupProcessing (48000.0, 256), Steinberg::kResultOk);
+    ASSERT_EQ (plugin.setActive (true), Steinberg::kResultOk);
+    ASSERT_EQ (plugin.setProcessing (true), Steinberg::kResultOk);
+
+    const AudioChannels input (2, std::vector<float> (256, 0.0f));
+    AudioChannels output (2, std::vector<float> (256, 1.0f));
+    EXPECT_EQ (plugin.process (input, output), Steinberg::kResultOk);
+
+    EXPECT_FALSE (plugin.getState().empty());
+    EXPECT_EQ (plugin.controller().getParameterCount(), 2);
+}
