@@ -11,13 +11,16 @@ endif()
 # named by the same digest as computed here.
 file(GLOB _patches LIST_DIRECTORIES false "${CMAKE_CURRENT_SOURCE_DIR}/scripts/juce-patches/*.patch")
 list(SORT _patches)
-set(_patch_text "")
 foreach(_patch IN LISTS _patches)
-    file(READ "${_patch}" _content)
-    string(APPEND _patch_text "${_content}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
 endforeach()
-string(SHA256 _digest "${_patch_text}")
+# Hashed from the raw bytes, as the script does: file(READ) would drop the
+# carriage returns that patches of the framework's CRLF sources carry.
+execute_process(
+    COMMAND sh -c "cat /dev/null \"$@\" | sha256sum" quelvane ${_patches}
+    OUTPUT_VARIABLE _digest
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
 string(SUBSTRING "${_digest}" 0 12 _digest)
 
 set(QUELVANE_JUCE_DIR "${_default_cache}/juce-8.0.6+ds-2-${_digest}")
@@ -26,7 +29,9 @@ if(NOT EXISTS "${QUELVANE_JUCE_DIR}/modules")
     message(FATAL_ERROR "No framework tree at ${QUELVANE_JUCE_DIR}: run scripts/setup.sh first")
 endif()
 
-add_subdirectory("${QUELVANE_JUCE_DIR}" juce EXCLUDE_FROM_ALL)
+# One binary folder per tree: the framework's nested tool build remembers its
+# source tree and refuses another one in the same folder.
+add_subdirectory("${QUELVANE_JUCE_DIR}" "juce-${_digest}" EXCLUDE_FROM_ALL)
 
 # Debian strips the bundled codecs from the framework; the audio-format module
 # then needs the system's FLAC and Ogg/Vorbis, which nothing else links for us.

@@ -47,6 +47,8 @@ namespace quelvane::testhost
         // fails, so the remaining steps report failure only after cleaning up.
         try
         {
+            activateDefaultBuses();
+
             controllerPtr = U::cast<Vst::IEditController> (componentPtr);
             controllerIsSeparate = (controllerPtr == nullptr);
 
@@ -76,6 +78,26 @@ namespace quelvane::testhost
         {
             release();
             throw;
+        }
+    }
+
+    // VST3 buses start inactive; DAWs switch on those that ask for it, and a
+    // plug-in may ignore the buffers of a bus that is off.
+    void PluginInstance::activateDefaultBuses()
+    {
+        for (const auto type : { Vst::kAudio, Vst::kEvent })
+        {
+            for (const auto direction : { Vst::kInput, Vst::kOutput })
+            {
+                for (int32 index = 0; index < componentPtr->getBusCount (type, direction); ++index)
+                {
+                    Vst::BusInfo info {};
+
+                    if (componentPtr->getBusInfo (type, direction, index, info) == kResultOk
+                        && (info.flags & Vst::BusInfo::kDefaultActive) != 0)
+                        componentPtr->activateBus (type, direction, index, true);
+                }
+            }
         }
     }
 

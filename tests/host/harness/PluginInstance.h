@@ -25,12 +25,13 @@ namespace quelvane::testhost
            HostApplication) through IPluginFactory3::setHostContext;
         2. the audio component (the factory's first "Audio Module Class") is
            created and initialised with the host context;
-        3. the controller that IComponent::getControllerClassId names is
+        3. every bus flagged kDefaultActive is activated;
+        4. the controller that IComponent::getControllerClassId names is
            created and initialised (or the component itself when it is its
            own controller);
-        4. component and controller are connected through IConnectionPoint,
+        5. component and controller are connected through IConnectionPoint,
            both ways;
-        5. a RecordingComponentHandler is set on the controller.
+        6. a RecordingComponentHandler is set on the controller.
 
         The destructor undoes this in the order DAWs use: setProcessing
         (false) and setActive (false) if needed, disconnect, terminate the
@@ -114,6 +115,7 @@ namespace quelvane::testhost
         Steinberg::tresult setParamNormalized (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 
     private:
+        void activateDefaultBuses();
         void release() noexcept;
 
         Steinberg::IPtr<Steinberg::FUnknown> context;
