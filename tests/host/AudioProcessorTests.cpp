@@ -25,8 +25,8 @@ using namespace Steinberg;
 
 namespace
 {
-    // The latency of the exciter's one 2x polyphase-IIR stage at maximum
-    // quality, as the framework's Oversampling reports it, rounded.
+    // The framework's Oversampling reports 3.137 samples for the exciter's
+    // one 2x polyphase-IIR stage at maximum quality; hosts get it rounded.
     constexpr uint32 oversamplerLatency = 3;
 
     AudioChannels sine (int numChannels, int numFrames, double sampleRate, int firstFrame = 0)

@@ -1,9 +1,217 @@
+// The processor as the framework's client sees it: its fixed answers, its
+// single program, its two parameters and the bus layouts it accepts.
+
 #include "processor/QuelvaneProcessor.h"
 
 #include <gtest/gtest.h>
 
-TEST (Processor, IsNamedQuelvane)
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+    juce::RangedAudioParameter& parameterAt (const QuelvaneProcessor& processor, int index)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+        EXPECT_NE (parameter, nullptr) << "no ranged parameter at index " << index;
+        return *parameter;
+    }
+}
+
+//==============================================================================
+TEST (Processor, NewInstanceGivesItsFixedAnswers)
 {
     QuelvaneProcessor processor;
+
     EXPECT_EQ (processor.getName(), "Quelvane");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
 }
+
+TEST (Processor, NewInstanceHasStereoInputAndOutputBusesEnabled)
+{
+    QuelvaneProcessor processor;
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+
+    for (const auto& [isInput, name] : { std::pair { true, "Input" }, std::pair { false, "Output" } })
+    {
+        const auto* bus = processor.getBus (isInput, 0);
+        EXPECT_EQ (bus->getName(), name);
+        EXPECT_EQ (bus->getCurrentLayout(), juce::AudioChannelSet::stereo()) << name;
+        EXPECT_TRUE (bus->isEnabled()) << name;
+        EXPECT_TRUE (bus->isEnabledByDefault()) << name;
+    }
+}
+
+TEST (Processor, OffersOneUnnamedProgramThatCannotBeChangedOrRenamed)
+{
+    QuelvaneProcessor processor;
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    processor.setCurrentProgram (3);
+    processor.changeProgramName (0, "Renamed");
+
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    for (const auto index : { 0, 1, 3, -1 })
+        EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
+}
+
+//==============================================================================
+struct ExpectedParameter
+{
+    int index;
+    const char* id;
+    const char* name;
+    const char* label;
+    float defaultRawValue;
+    bool isBoolean;
+};
+
+class ProcessorParameter : public testing::TestWithParam<ExpectedParameter> {};
+
+TEST_P (ProcessorParameter, HasItsIdNameLabelAndDefault)
+{
+    const auto& expected = GetParam();
+    QuelvaneProcessor processor;
+
+    ASSERT_EQ (processor.getParameters().size(), 2);
+    auto& parameter = parameterAt (processor, expected.index);
+
+    EXPECT_EQ (parameter.paramID, expected.id);
+    EXPECT_EQ (parameter.getName (100), expected.name);
+    EXPECT_EQ (parameter.getLabel(), expected.label);
+    EXPECT_EQ (parameter.convertFrom0to1 (parameter.getDefaultValue()), expected.defaultRawValue);
+    EXPECT_EQ (parameter.convertFrom0to1 (parameter.getValue()), expected.defaultRawValue);
+    EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr, expected.isBoolean);
+    EXPECT_EQ (processor.apvts.getParameter (expected.id), &parameter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Parameters, ProcessorParameter,
+                          testing::Values (ExpectedParameter { 0, "amount", "Amount", "%", 0.0f, false },
+                                           ExpectedParameter { 1, "bypass", "Bypass", "",  0.0f, true }),
+                          [] (const auto& param) { return std::string (param.param.id); });
+
+TEST (ProcessorParameters, BypassParameterIsTheOneAtIndexOne)
+{
+    QuelvaneProcessor processor;
+
+    EXPECT_EQ (processor.getBypassParameter(), processor.getParameters()[1]);
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+}
+
+TEST (ProcessorParameters, AmountHoldsPerCentNotTheNormalisedValue)
+{
+    QuelvaneProcessor processor;
+    const auto* raw = processor.apvts.getRawParameterValue ("amount");
+    ASSERT_NE (raw, nullptr);
+    EXPECT_EQ (raw->load(), 0.0f);
+
+    parameterAt (processor, 0).setValueNotifyingHost (0.5f);
+
+    EXPECT_EQ (raw->load(), 50.0f);
+}
+
+struct SnapCase
+{
+    float normalised;
+    float raw;
+};
+
+class AmountSnapping : public testing::TestWithParam<SnapCase> {};
+
+TEST_P (AmountSnapping, RawValuesLieOnTheHundredthsGrid)
+{
+    QuelvaneProcessor processor;
+    auto& amount = parameterAt (processor, 0);
+
+    amount.setValueNotifyingHost (GetParam().normalised);
+
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("amount")->load(), GetParam().raw);
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, AmountSnapping,
+                          testing::Values (SnapCase { 0.123441f, 12.34f },
+                                           SnapCase { 0.123461f, 12.35f },
+                                           SnapCase { 0.00004f, 0.0f },
+                                           SnapCase { 0.99996f, 100.0f },
+                                           SnapCase { 1.0f, 100.0f }));
+
+struct TextCase
+{
+    int index;
+    float normalised;
+    const char* text;
+};
+
+class ParameterText : public testing::TestWithParam<TextCase> {};
+
+TEST_P (ParameterText, IsTheFrameworksDefaultWithTwoDecimalsForAmount)
+{
+    QuelvaneProcessor processor;
+    const auto& [index, normalised, text] = GetParam();
+
+    EXPECT_EQ (parameterAt (processor, index).getText (normalised, 1024), text);
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, ParameterText,
+                          testing::Values (TextCase { 0, 0.0f, "0.00" },
+                                           TextCase { 0, 0.25f, "25.00" },
+                                           TextCase { 0, 1.0f, "100.00" },
+                                           TextCase { 1, 0.0f, "Off" },
+                                           TextCase { 1, 1.0f, "On" }));
+
+//==============================================================================
+// A missing bus is given as std::nullopt; a present one may still be disabled.
+struct LayoutCase
+{
+    const char* name;
+    std::optional<juce::AudioChannelSet> input;
+    std::optional<juce::AudioChannelSet> output;
+    bool accepted;
+};
+
+class BusLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P (BusLayout, IsAcceptedOnlyForMatchingMonoOrStereo)
+{
+    const auto& layoutCase = GetParam();
+
+    juce::AudioProcessor::BusesLayout layout;
+
+    if (layoutCase.input.has_value())
+        layout.inputBuses.add (*layoutCase.input);
+
+    if (layoutCase.output.has_value())
+        layout.outputBuses.add (*layoutCase.output);
+
+    QuelvaneProcessor processor;
+    EXPECT_EQ (processor.isBusesLayoutSupported (layout), layoutCase.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Layouts, BusLayout,
+    testing::Values (
+        LayoutCase { "StereoStereo",         juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::stereo(),              true },
+        LayoutCase { "MonoMono",             juce::AudioChannelSet::mono(),                juce::AudioChannelSet::mono(),                true },
+        LayoutCase { "MonoStereo",           juce::AudioChannelSet::mono(),                juce::AudioChannelSet::stereo(),              false },
+        LayoutCase { "StereoMono",           juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::mono(),                false },
+        LayoutCase { "DisabledStereo",       juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::stereo(),              false },
+        LayoutCase { "DisabledMono",         juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::mono(),                false },
+        LayoutCase { "StereoDisabled",       juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::disabled(),            false },
+        LayoutCase { "DisabledDisabled",     juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::disabled(),            false },
+        LayoutCase { "TwoDiscreteBothSides", juce::AudioChannelSet::discreteChannels (2), juce::AudioChannelSet::discreteChannels (2), false },
+        LayoutCase { "OneDiscreteBothSides", juce::AudioChannelSet::discreteChannels (1), juce::AudioChannelSet::discreteChannels (1), false },
+        LayoutCase { "FiveOneBothSides",     juce::AudioChannelSet::create5point1(),       juce::AudioChannelSet::create5point1(),       false },
+        LayoutCase { "NoInputBusStereoOut",  std::nullopt,                                 juce::AudioChannelSet::stereo(),              false },
+        LayoutCase { "StereoInNoOutputBus",  juce::AudioChannelSet::stereo(),              std::nullopt,                                 false }),
+    [] (const auto& param) { return std::string (param.param.name); });
