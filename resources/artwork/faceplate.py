@@ -13,6 +13,8 @@ SUPERSAMPLING = 3
 
 INK = np.array([58, 56, 54], np.float32) / 255.0
 ENGRAVING = np.array([40, 41, 44], np.float32) / 255.0
+BAND = np.array([88, 91, 96], np.float32) / 255.0
+EDGE = np.array([20, 21, 23], np.float32) / 255.0
 WHITE = np.array([1.0, 1.0, 1.0], np.float32)
 AMBER = np.array([1.0, 0.66, 0.10], np.float32)
 
@@ -66,47 +68,47 @@ def _draw_panel_edges(canvas):
 
 
 def _draw_band(canvas):
-    """Satin aluminium strip across the full width, brushed along its length,
-    with dark edge lines, a lit top edge and a shadow on the panel below."""
+    """Satin graphite-anodised strip across the full width, brushed along its
+    length, with dark edge lines, a lit top edge and a shadow on the panel below."""
     first, last = layout.BAND_ROWS
     top, bottom = first - 0.5, last + 0.5
     w = layout.PICTURE_SIZE[0]
 
     below = canvas.patch((-1.0, bottom, w, bottom + 14.0))
-    below.shade(1.0 - 0.20 * np.exp(-(below.y - bottom) / 3.0))
+    below.shade(1.0 - 0.22 * np.exp(-(below.y - bottom) / 3.0))
 
     p = canvas.patch((-1.0, top - 1.0, w, bottom + 1.0))
     t = (p.y - top) / (bottom - top)
-    sheen = 0.80 + 0.05 * (1.0 - t) + 0.07 * np.exp(-((t - 0.30) / 0.20) ** 2) - 0.06 * t * t
-    across = 1.0 + 0.035 * (0.5 - p.x / w)
+    sheen = 1.0 + 0.10 * (1.0 - t) + 0.20 * np.exp(-((t - 0.28) / 0.17) ** 2) - 0.10 * t * t
+    across = 1.0 + 0.07 * (0.5 - p.x / w)
     grain = streaks(p.rgb.shape[:2], along=45, across=0, seed=3)
     broad = streaks(p.rgb.shape[:2], along=220, across=3, seed=4)
-    lum = sheen * across * (1.0 + 0.022 * grain + 0.012 * broad)
-    metal = np.array([0.985, 0.995, 1.02], np.float32) * lum[..., None]
+    lum = sheen * across * (1.0 + 0.035 * grain + 0.02 * broad)
+    metal = BAND * lum[..., None]
     inside = p.cover(np.maximum(top - p.y, p.y - bottom))
     p.rgb += (metal - p.rgb) * inside[..., None]
 
     def line(centre, width, colour, alpha):
         p.paint(colour, alpha * p.cover(np.abs(p.y - centre) - width / 2.0))
 
-    line(top + 2.4, 1.0, WHITE, 0.55)
-    line(bottom - 2.2, 1.2, ENGRAVING, 0.18)
-    line(top + 0.9, 1.8, ENGRAVING, 0.85)
-    line(bottom - 0.9, 1.8, ENGRAVING, 0.85)
+    line(top + 2.5, 1.0, WHITE, 0.30)
+    line(bottom - 2.3, 1.4, EDGE, 0.35)
+    line(top + 0.9, 1.8, EDGE, 0.9)
+    line(bottom - 0.9, 1.8, EDGE, 0.9)
 
-    brand_end = _engrave(canvas, "QUELVANE", "DejaVuSans-Bold.ttf", 40, 70.0, 203.5, 7.0)
-    _engrave(canvas, "stereo exciter", "DejaVuSans.ttf", 25, brand_end + 26.0, 203.5, 1.5)
+    brand_end = _engrave(canvas, "QUELVANE", "DejaVuSans-Bold.ttf", 40, 70.0, 203.5, 7.0, 0.92)
+    _engrave(canvas, "stereo exciter", "DejaVuSans.ttf", 25, brand_end + 26.0, 203.5, 1.5, 0.80)
 
 
-def _engrave(canvas, text, font, size, x, baseline, spacing):
-    """Letters cut into the metal and filled dark: the cut's lower-right edge
-    catches the light just outside each stroke.  Returns where the text ends."""
+def _engrave(canvas, text, font, size, x, baseline, spacing, brightness):
+    """Letters cut through the anodising to the bright metal beneath; the cut's
+    upper-left walls are in shadow.  Returns where the text ends."""
     patch, mask, width = text_mask(canvas, SUPERSAMPLING, text, font, size, x, baseline, spacing)
     shift = SUPERSAMPLING
-    edge = np.zeros_like(mask)
-    edge[shift:, shift:] = mask[:-shift, :-shift]
-    patch.paint(WHITE, 0.55 * edge)
-    patch.paint(ENGRAVING, 0.92 * mask)
+    outside_up_left = np.ones_like(mask)
+    outside_up_left[shift:, shift:] = 1.0 - mask[:-shift, :-shift]
+    patch.paint(np.array([0.985, 0.99, 1.0], np.float32) * brightness, mask)
+    patch.paint(EDGE, 0.45 * mask * outside_up_left)
     return x + width
 
 
@@ -184,8 +186,10 @@ def _draw_lamp(p, active):
         p.paint(WHITE, 0.45 * highlight)
         # Light spilling onto the bezel and the metal around it, gone before the
         # edge of the area the two faceplates may differ in.
-        halo = 0.30 * np.exp(-((r - lens) / 9.0) ** 2) + 0.12 * np.exp(-(r / 22.0) ** 2)
-        halo = halo * (1.0 - smoothstep(29.0, 42.0, r)) * smoothstep(lens - 1.0, lens + 0.5, r)
+        beyond = r > ring_outer - 0.5
+        halo = np.where(beyond, 0.32 * np.exp(-(r - ring_outer) / 6.5), 0.09)
+        halo = (halo + 0.10 * np.exp(-(r / 24.0) ** 2)) * smoothstep(lens - 1.0, lens + 0.5, r)
+        halo = halo * (1.0 - smoothstep(31.0, 43.0, r))
         p.add(AMBER * np.array([1.0, 0.9, 0.7], np.float32), halo)
     else:
         centre_colour = np.array([0.30, 0.16, 0.065], np.float32)
@@ -223,7 +227,7 @@ def _draw_button(p, active):
     else:
         # The panel's edge shades the sunken face's upper-left border.
         inner = rounded_box_distance(p.x - 2.5, p.y - 3.0, centre, face_half, corner - outline)
-        lum = 0.93 * (1.0 - 0.22 * smoothstep(-2.5, 2.0, inner))
+        lum = 0.90 * (1.0 - 0.34 * smoothstep(-3.0, 2.5, inner))
         lum = lum * (1.0 - 0.06 * smoothstep(-3.0, 0.0, face) * edge_facing)
     p.paint(np.array([0.14, 0.14, 0.15], np.float32), p.cover(d))
     p.paint(base * lum[..., None], p.cover(face))

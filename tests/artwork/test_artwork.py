@@ -251,8 +251,8 @@ class FaceplateTests(unittest.TestCase):
                 ink[ink < 8.0] = 0.0
                 rows, cols = np.mgrid[0:25, 0:25]
                 found = (x0 + (ink * cols).sum() / ink.sum(), y0 + (ink * rows).sum() / ink.sum())
-                self.assertAlmostEqual(x, found[0], delta=1.0)
-                self.assertAlmostEqual(y, found[1], delta=1.0)
+                self.assertAlmostEqual(x, found[0], delta=0.5)
+                self.assertAlmostEqual(y, found[1], delta=0.5)
                 diameter = 2.0 * math.sqrt(ink.sum() / ink.max() / math.pi)
                 self.assertAlmostEqual(10.0 if angle % 30 == 0 else 6.0, diameter, delta=2.0)
 
@@ -343,7 +343,7 @@ class FilmstripTests(unittest.TestCase):
                 with self.subTest(picture=name, frame=n):
                     drawn = Image.fromarray(frame(n).astype(np.uint8)).resize((w, h), Image.LANCZOS)
                     difference = np.abs(np.asarray(drawn, np.float64) - beneath)[ring]
-                    self.assertLess(difference.mean(), 1.5)
+                    self.assertLess(difference.mean(), 0.6)
                     self.assertLess(difference.max(), 12.0)
 
 
