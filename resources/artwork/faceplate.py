@@ -12,7 +12,7 @@ from raster import (Canvas, circle_distance, diffuse, facing_light, rounded_box_
 SUPERSAMPLING = 3
 
 INK = np.array([58, 56, 54], np.float32) / 255.0
-ENGRAVING = np.array([40, 41, 44], np.float32) / 255.0
+OUTLINE = np.array([40, 41, 44], np.float32) / 255.0
 BAND = np.array([88, 91, 96], np.float32) / 255.0
 EDGE = np.array([20, 21, 23], np.float32) / 255.0
 WHITE = np.array([1.0, 1.0, 1.0], np.float32)
@@ -114,7 +114,8 @@ def _engrave(canvas, text, font, size, x, baseline, spacing, brightness):
 
 def _draw_legends(canvas):
     for text, baseline in (("amount", 372.0), ("bypass", 1131.0)):
-        patch, mask, _ = text_mask(canvas, SUPERSAMPLING, text, "DejaVuSans.ttf", 22, 519.5, baseline, 1.2, centred=True)
+        patch, mask, _ = text_mask(canvas, SUPERSAMPLING, text, "DejaVuSans.ttf", 22, 519.5, baseline, 1.2,
+                                   centred=True)
         patch.paint(INK, 0.9 * mask)
 
 
@@ -133,7 +134,7 @@ def _draw_screw(canvas, centre, seed):
     lum = 0.42 + 0.55 * diffuse(nx, ny, nz) + 0.35 * diffuse(nx, ny, nz) ** 24
     p.paint(np.array([0.80, 0.80, 0.82], np.float32) * lum[..., None] / 0.97,
             p.cover(circle_distance(p.x, p.y, centre, radius)))
-    p.paint(ENGRAVING, 0.6 * (1.0 - smoothstep(0.0, 1.0, np.abs(circle_distance(p.x, p.y, centre, radius)))))
+    p.paint(OUTLINE, 0.6 * (1.0 - smoothstep(0.0, 1.0, np.abs(circle_distance(p.x, p.y, centre, radius)))))
 
     a = np.radians(17.0 + 31.0 * (seed % 7))
 
@@ -171,11 +172,10 @@ def _draw_lamp(p, active):
     lum = 0.38 + 0.62 * diffuse(nx, ny, nz) + 0.5 * diffuse(nx, ny, nz) ** 30
     p.paint(np.array([0.84, 0.84, 0.86], np.float32) * lum[..., None],
             p.cover(circle_distance(p.x, p.y, (cx, cy), ring_outer)))
-    p.paint(ENGRAVING, 0.8 * (1.0 - smoothstep(0.0, 0.9, np.abs(r - ring_outer))))
+    p.paint(OUTLINE, 0.8 * (1.0 - smoothstep(0.0, 0.9, np.abs(r - ring_outer))))
 
     s = np.minimum(r / lens, 1.0)
     highlight = np.exp(-((dx + 6.5) ** 2 + (dy + 7.5) ** 2) / (2.0 * 2.8 ** 2))
-    crescent = smoothstep(0.65, 0.95, s) * np.maximum(-facing_light(ux, uy), 0.0)
     if active:
         hot = np.array([1.0, 0.93, 0.66], np.float32)
         deep = np.array([0.84, 0.42, 0.03], np.float32)
@@ -198,8 +198,10 @@ def _draw_lamp(p, active):
         nz = np.sqrt(1.0 - 0.7 * s * s)
         dome = dome * (0.75 + 0.5 * diffuse(ux * s * np.sqrt(0.7), uy * s * np.sqrt(0.7), nz))[..., None]
         p.paint(dome, p.cover(r - lens))
+        # The room's light off the glossy dome, and its faint echo from the far side.
+        crescent = smoothstep(0.65, 0.95, s) * np.maximum(-facing_light(ux, uy), 0.0)
         p.paint(WHITE, 0.55 * highlight + 0.10 * crescent * p.cover(r - lens))
-    p.paint(ENGRAVING, 0.7 * (1.0 - smoothstep(0.0, 0.9, np.abs(r - lens))))
+    p.paint(OUTLINE, 0.7 * (1.0 - smoothstep(0.0, 0.9, np.abs(r - lens))))
 
 
 def _draw_button(p, active):

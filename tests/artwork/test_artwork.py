@@ -294,15 +294,15 @@ class FilmstripTests(unittest.TestCase):
     def test_pointer_angle_in_every_frame(self):
         dx, dy, r = self.polar()
         annulus = (r > 140) & (r < 168)
+        wrong = []
         for n in range(FRAMES):
-            with self.subTest(frame=n):
-                dark = annulus & (luma(frame(n)) < 90)
-                self.assertGreater(dark.sum(), 80, "pointer dimple")
-                px, py = dx[dark].mean(), dy[dark].mean()
-                expected = -135.0 + n * 270.0 / 127.0
-                measured = math.degrees(math.atan2(px, -py))
-                self.assertAlmostEqual(expected, measured, delta=1.0)
-                self.assertAlmostEqual(159.0, math.hypot(px, py), delta=2.0)
+            dark = annulus & (luma(frame(n)) < 90)
+            px, py = (dx[dark].mean(), dy[dark].mean()) if dark.sum() > 80 else (0.0, 0.0)
+            angle = math.degrees(math.atan2(px, -py))
+            expected = -135.0 + n * 270.0 / 127.0
+            if abs(angle - expected) > 1.0 or abs(math.hypot(px, py) - 159.0) > 2.0:
+                wrong.append((n, round(angle, 2), round(math.hypot(px, py), 1)))
+        self.assertEqual([], wrong, "frames whose dimple is not at -135 + n * 270 / 127 degrees, radius 159")
 
     def test_only_the_disc_turns(self):
         dx, dy, r = self.polar()
@@ -333,18 +333,25 @@ class FilmstripTests(unittest.TestCase):
                 self.assertAlmostEqual(206.5, radius, delta=1.0)
 
     def test_frames_meet_the_faceplate_without_a_seam(self):
+        """Each frame shrunk to the knob's bounds as the editor draws it, against
+        the faceplate shrunk to the window: the outer three pixels all round
+        must match.  Half a window pixel of misregistration makes the scale dots
+        on the bounds' edges differ by some 70 levels."""
         x, y, w, h = KNOB_BOUNDS
         ring = np.ones((h, w), bool)
         ring[3:-3, 3:-3] = False
+        drawn = [np.asarray(Image.fromarray(frame(n).astype(np.uint8)).resize((w, h), Image.LANCZOS), np.float64)
+                 for n in range(FRAMES)]
         for name in ("faceplate_active.jpg", "faceplate_bypassed.jpg"):
-            window = Image.open(os.path.join(RESOURCES, name)).convert("RGB").resize(WINDOW, Image.LANCZOS)
-            beneath = np.asarray(window, np.float64)[y:y + h, x:x + w]
-            for n in range(FRAMES):
-                with self.subTest(picture=name, frame=n):
-                    drawn = Image.fromarray(frame(n).astype(np.uint8)).resize((w, h), Image.LANCZOS)
-                    difference = np.abs(np.asarray(drawn, np.float64) - beneath)[ring]
-                    self.assertLess(difference.mean(), 0.6)
-                    self.assertLess(difference.max(), 12.0)
+            with self.subTest(picture=name):
+                window = Image.open(os.path.join(RESOURCES, name)).convert("RGB").resize(WINDOW, Image.LANCZOS)
+                beneath = np.asarray(window, np.float64)[y:y + h, x:x + w]
+                seams = []
+                for n, picture in enumerate(drawn):
+                    difference = np.abs(picture - beneath)[ring]
+                    if difference.mean() > 0.6 or difference.max() > 12.0:
+                        seams.append((n, round(difference.mean(), 2), difference.max()))
+                self.assertEqual([], seams, "frames with a seam: (frame, mean, largest difference)")
 
 
 if __name__ == "__main__":
