@@ -1,0 +1,137 @@
+// A picture that does not decode leaves its part of the window unpainted,
+// silently, while the controls keep working. The test main fails any test
+// during which the framework asserts.
+
+#include "EditorTestSupport.h"
+
+#include <BinaryData.h>
+
+#include <gtest/gtest.h>
+
+using namespace EditorTest;
+
+namespace
+{
+    struct Resource
+    {
+        const char*& pointer;
+        int size;
+        const char* file;
+    };
+
+    // The real file bytes and, at a different address so that the image cache
+    // cannot confuse them, the same number of bytes that are no picture at all.
+    struct Contents
+    {
+        juce::MemoryBlock real, broken;
+    };
+
+    class MissingPicture : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            for (size_t i = 0; i < std::size (resources); ++i)
+            {
+                const auto file = juce::File (QUELVANE_RESOURCES_DIR).getChildFile (resources[i].file);
+                file.loadFileAsData (contents[i].real);
+                contents[i].broken.setSize ((size_t) resources[i].size, true);
+                resources[i].pointer = static_cast<const char*> (contents[i].real.getData());
+            }
+
+            // The reference pictures are decoded once, from the real bytes.
+            decodedPictures();
+        }
+
+        void use (bool activeDecodes, bool bypassedDecodes, bool stripDecodes)
+        {
+            juce::ImageCache::releaseUnusedImages();
+            const bool decodes[] { activeDecodes, bypassedDecodes, stripDecodes };
+
+            for (size_t i = 0; i < std::size (resources); ++i)
+            {
+                ASSERT_EQ (contents[i].real.getSize(), (size_t) resources[i].size) << resources[i].file;
+                const auto& block = decodes[i] ? contents[i].real : contents[i].broken;
+                resources[i].pointer = static_cast<const char*> (block.getData());
+            }
+        }
+
+        static inline Resource resources[] {
+            { BinaryData::faceplate_active_jpg, BinaryData::faceplate_active_jpgSize, "faceplate_active.jpg" },
+            { BinaryData::faceplate_bypassed_jpg, BinaryData::faceplate_bypassed_jpgSize, "faceplate_bypassed.jpg" },
+            { BinaryData::knob_strip_jpg, BinaryData::knob_strip_jpgSize, "knob_strip.jpg" },
+        };
+
+        static inline Contents contents[3];
+    };
+}
+
+TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool activeDecodes, bypassedDecodes, stripDecodes;
+        bool bypassed;
+        bool faceplateShown, frameShown;
+    };
+
+    const Case cases[] {
+        { "strip",                      true,  true,  false, false, true,  false },
+        { "active faceplate",           false, true,  true,  false, false, true  },
+        { "active faceplate, bypassed", false, true,  true,  true,  true,  true  },
+        { "bypassed faceplate",         true,  false, true,  true,  false, true  },
+        { "all three",                  false, false, false, true,  false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        use (c.activeDecodes, c.bypassedDecodes, c.stripDecodes);
+
+        EditorFixture f { 100.0f, c.bypassed };
+        const auto shown = f.snapshot();
+        const auto& faceplate = c.bypassed ? decodedPictures().bypassed : decodedPictures().active;
+
+        const auto expectClose = [] (Difference d, const char* what)
+        {
+            EXPECT_LT (d.mean, 3.0) << what;
+            EXPECT_EQ (d.stronglyDiffering, 0) << what;
+        };
+
+        if (c.faceplateShown)
+            expectClose (compareWithFaceplate (shown, shown.getBounds(), faceplate, knobBounds), "faceplate");
+        else
+            EXPECT_EQ (countVisiblePixels (shown, shown.getBounds(), knobBounds), 0);
+
+        if (c.frameShown)
+            expectClose (compare (shown, knobBounds, decodedPictures().strip, frameArea (127).toFloat()), "frame");
+        else if (c.faceplateShown)
+            expectClose (compareWithFaceplate (shown, knobBounds, faceplate), "the faceplate through the knob");
+        else
+            EXPECT_EQ (countVisiblePixels (shown, knobBounds), 0);
+    }
+}
+
+TEST_F (MissingPicture, LeavesTheControlsWorking)
+{
+    use (false, false, false);
+
+    EditorFixture f { 60.0f, false };
+    ASSERT_NE (f.knob, nullptr);
+    f.show();
+
+    f.moveTo (knobBounds.getCentre());
+    f.moveTo (knobBounds.getCentre() + juce::Point<int> (2, 2));
+    EXPECT_NE (f.knob->getCurrentPopupDisplay(), nullptr);
+
+    f.click (buttonBounds.getCentre());
+    pump();
+    EXPECT_EQ (f.parameter ("bypass"), 1.0f);
+
+    f.click (knobBounds.getCentre(), juce::ModifierKeys::altModifier);
+    pump();
+    EXPECT_EQ (f.parameter ("amount"), 0.0f);
+
+    EXPECT_EQ (countVisiblePixels (f.snapshot(), { 0, 0, 520, 646 }), 0);
+}
