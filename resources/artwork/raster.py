@@ -4,6 +4,12 @@ A canvas holds colours (0..1, float32) at sample points on an axis-aligned grid
 of scene coordinates, several samples per output pixel; averaging each block of
 samples gives the anti-aliased output pixel.  Shapes are drawn from signed
 distances, so that each one has an exact, resolution-independent edge.
+
+Coordinates, and so every shape and light computed from them, are double
+precision: the vectorised exp, sin and the like that numpy picks for a given
+processor differ in their last bits, and in single precision that is enough to
+turn the odd output pixel by one level.  Colours stay single precision, where
+only exactly rounded arithmetic touches them.
 """
 
 import numpy as np
@@ -21,8 +27,8 @@ class Canvas:
         both increasing; step is the distance between neighbouring samples, the
         width over which edges are smoothed.  Passing the colours of another
         canvas gives a second view of the same samples in other coordinates."""
-        self.xs = np.asarray(xs, np.float32)
-        self.ys = np.asarray(ys, np.float32)
+        self.xs = np.asarray(xs, np.float64)
+        self.ys = np.asarray(ys, np.float64)
         self.step = float(step)
         if rgb is None:
             rgb = np.zeros((len(self.ys), len(self.xs), 3), np.float32)
