@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "XDisplay.h"
 
 #include <BinaryData.h>
 
@@ -15,11 +16,6 @@ namespace juce::detail
 
 namespace EditorTest
 {
-    juce::Rectangle<int> frameArea (int frame)
-    {
-        return { (frame % 16) * 440, (frame / 16) * 440, 440, 440 };
-    }
-
     const Pictures& decodedPictures()
     {
         static const Pictures pictures {
@@ -51,61 +47,21 @@ namespace EditorTest
         const juce::Image::BitmapData shownPixels (shown, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData picturePixels (picture, juce::Image::BitmapData::readOnly);
 
-        const auto scaleX = (double) pictureArea.getWidth() / area.getWidth();
-        const auto scaleY = (double) pictureArea.getHeight() / area.getHeight();
-
-        double total = 0.0;
-        long channels = 0;
-        Difference result;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
+        const auto pixelOf = [] (const juce::Image::BitmapData& data)
         {
-            const auto top = pictureArea.getY() + (y - area.getY()) * scaleY;
-            const auto y0 = (int) std::floor (top);
-            const auto y1 = juce::jmin (picture.getHeight(), (int) std::ceil (top + scaleY));
-
-            for (int x = area.getX(); x < area.getRight(); ++x)
+            return [&data] (int x, int y)
             {
-                if (excluded.contains (x, y))
-                    continue;
+                const auto c = data.getPixelColour (x, y);
+                return Rgb { c.getRed(), c.getGreen(), c.getBlue() };
+            };
+        };
 
-                const auto left = pictureArea.getX() + (x - area.getX()) * scaleX;
-                const auto x0 = (int) std::floor (left);
-                const auto x1 = juce::jmin (picture.getWidth(), (int) std::ceil (left + scaleX));
+        const auto box = [] (juce::Rectangle<int> r) { return Box { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; };
 
-                double sum[3] {};
-                int n = 0;
-
-                for (int py = y0; py < y1; ++py)
-                {
-                    for (int px = x0; px < x1; ++px)
-                    {
-                        const auto c = picturePixels.getPixelColour (px, py);
-                        sum[0] += c.getRed();
-                        sum[1] += c.getGreen();
-                        sum[2] += c.getBlue();
-                        ++n;
-                    }
-                }
-
-                const auto s = shownPixels.getPixelColour (x, y);
-                const double shownChannels[] { (double) s.getRed(), (double) s.getGreen(), (double) s.getBlue() };
-                double worst = 0.0;
-
-                for (int i = 0; i < 3; ++i)
-                {
-                    const auto d = std::abs (shownChannels[i] - sum[i] / n);
-                    total += d;
-                    worst = juce::jmax (worst, d);
-                }
-
-                channels += 3;
-                result.stronglyDiffering += worst > 64.0 ? 1 : 0;
-            }
-        }
-
-        result.mean = channels > 0 ? total / (double) channels : 0.0;
-        return result;
+        return compareWithPicture (box (area), box (excluded),
+                                   pictureArea.getX(), pictureArea.getY(), pictureArea.getWidth(), pictureArea.getHeight(),
+                                   picture.getWidth(), picture.getHeight(),
+                                   pixelOf (shownPixels), pixelOf (picturePixels));
     }
 
     Difference compareWithFaceplate (const juce::Image& shown, juce::Rectangle<int> area,
@@ -204,6 +160,22 @@ namespace EditorTest
     juce::Image EditorFixture::snapshot()
     {
         return editor->createComponentSnapshot (editor->getLocalBounds());
+    }
+
+    juce::Image EditorFixture::screenshot()
+    {
+        pump (100);
+
+        auto* peer = editor->getPeer();
+        const auto grabbed = grabWindow (peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, grabbed.width), juce::jmax (1, grabbed.height), true);
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < grabbed.height; ++y)
+            for (int x = 0; x < grabbed.width; ++x)
+                pixels.setPixelColour (x, y, juce::Colour (grabbed.argb[(size_t) (y * grabbed.width + x)]));
+
+        return image;
     }
 
     void EditorFixture::show (juce::Point<int> topLeft)

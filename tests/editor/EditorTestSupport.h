@@ -6,6 +6,9 @@
 // with pointer input fed through its window, and a log of what reaches the
 // host from the parameters.
 
+#include "PixelComparison.h"
+#include "WindowGeometry.h"
+
 #include "editor/FilmstripKnob.h"
 #include "editor/PanelButton.h"
 #include "processor/QuelvaneProcessor.h"
@@ -19,17 +22,14 @@
 
 namespace EditorTest
 {
-    inline const juce::Rectangle<int> knobBounds { 150, 213, 217, 217 };
-    inline const juce::Rectangle<int> buttonBounds { 231, 502, 72, 72 };
+    inline juce::Rectangle<int> toRectangle (Box b) { return { b.x, b.y, b.width, b.height }; }
 
-    // The picture's own scale for every window rectangle.
-    inline const juce::Rectangle<int> faceplateArea { 0, 0, 1040, 1291 };
+    inline const juce::Rectangle<int> knobBounds = toRectangle (Window::knob);
+    inline const juce::Rectangle<int> buttonBounds = toRectangle (Window::button);
+    inline const juce::Rectangle<int> ledArea = toRectangle (Window::led);
+    inline const juce::Rectangle<int> pushButtonArea = buttonBounds;
 
-    // Window areas in which the two faceplates differ: the LED and the push-button.
-    inline const juce::Rectangle<int> ledArea { 450, 73, 48, 48 };
-    inline const juce::Rectangle<int> pushButtonArea { buttonBounds };
-
-    juce::Rectangle<int> frameArea (int frame);
+    inline juce::Rectangle<int> frameArea (int frame) { return toRectangle (Picture::frame (frame)); }
 
     struct Pictures
     {
@@ -41,21 +41,8 @@ namespace EditorTest
 
     void pump (int milliseconds = 50);
 
-    // Hosts install an Xlib error handler of their own; without one Xlib ends
-    // the process at the first error. A plug-in's window causes one on a
-    // display with no window manager: it sets WM_PROTOCOLS, an atom that only
-    // a window manager creates.
-    void tolerateXErrors();
-
     // How far the pixels of `area` in `shown` (leaving out `excluded`) are
-    // from `pictureArea` of `picture` shrunk into `area`, each shown pixel
-    // against the average of the picture pixels it covers.
-    struct Difference
-    {
-        double mean = 0.0;      // of the colour channels, 0 to 255
-        int stronglyDiffering = 0; // pixels with a channel off by more than a quarter of its range
-    };
-
+    // from `pictureArea` of `picture` shrunk into `area`.
     Difference compare (const juce::Image& shown, juce::Rectangle<int> area,
                         const juce::Image& picture, juce::Rectangle<float> pictureArea,
                         juce::Rectangle<int> excluded = {});
@@ -107,7 +94,12 @@ namespace EditorTest
         void setParameter (const juce::String& id, float value);
         float parameter (const juce::String& id) const;
 
+        // The window painted afresh into an image.
         juce::Image snapshot();
+
+        // What the X server shows of the window, as painted after the
+        // repaints that the events so far have asked for.
+        juce::Image screenshot();
 
         // Puts the window on the X display at `topLeft` (screen coordinates).
         void show (juce::Point<int> topLeft = { 60, 60 });

@@ -126,7 +126,7 @@ TEST (EditorWindow, AutomationFromAnotherThreadMovesTheControlsWithoutWritingBac
     EXPECT_TRUE (f.button->getToggleState());
     EXPECT_TRUE (log.take().empty()) << "the controls echoed the change back to the host";
 
-    const auto shown = f.snapshot();
+    const auto shown = f.screenshot();
     expectFaceplate (shown, true);
     expectFrame (shown, 64);
 
@@ -136,7 +136,7 @@ TEST (EditorWindow, AutomationFromAnotherThreadMovesTheControlsWithoutWritingBac
 
     EXPECT_FALSE (f.button->getToggleState());
     EXPECT_EQ (log.take(), (Log { "value bypass 0.0000" }));
-    expectFaceplate (f.snapshot(), false);
+    expectFaceplate (f.screenshot(), false);
 }
 
 TEST (EditorWindow, EachClickOnTheButtonIsOneGestureAndTwoReturnToTheStart)
@@ -152,14 +152,14 @@ TEST (EditorWindow, EachClickOnTheButtonIsOneGestureAndTwoReturnToTheStart)
     pump();
     EXPECT_EQ (log.take(), (Log { "begin bypass", "value bypass 1.0000", "end bypass" }));
     EXPECT_TRUE (f.button->getToggleState());
-    expectFaceplate (f.snapshot(), true);
+    expectFaceplate (f.screenshot(), true);
 
     f.click (centre);
     pump();
     EXPECT_EQ (log.take(), (Log { "begin bypass", "value bypass 0.0000", "end bypass" }));
     EXPECT_FALSE (f.button->getToggleState());
     EXPECT_EQ (f.parameter ("bypass"), 0.0f);
-    expectFaceplate (f.snapshot(), false);
+    expectFaceplate (f.screenshot(), false);
 }
 
 TEST (EditorWindow, ClicksOutsideTheControlsChangeNothing)
@@ -201,7 +201,7 @@ TEST (EditorWindow, HoveringTheButtonShowsTheHandCursor)
     // Hovering repaints with the same picture.
     f.moveTo (buttonBounds.getCentre());
     pump();
-    expectFaceplate (f.snapshot(), false);
+    expectFaceplate (f.screenshot(), false);
 }
 
 TEST (EditorWindow, DoubleClickOrAltClickOnTheKnobReturnsAmountToZero)
@@ -237,7 +237,7 @@ TEST (EditorWindow, DoubleClickOrAltClickOnTheKnobReturnsAmountToZero)
         ASSERT_FALSE (events.empty());
         EXPECT_EQ (events.front(), "begin amount");
         EXPECT_EQ (events.back(), "end amount");
-        expectFrame (f.snapshot(), 0);
+        expectFrame (f.screenshot(), 0);
     }
 }
 

@@ -36,24 +36,32 @@ namespace
                 const auto file = juce::File (QUELVANE_RESOURCES_DIR).getChildFile (resources[i].file);
                 file.loadFileAsData (contents[i].real);
                 contents[i].broken.setSize ((size_t) resources[i].size, true);
-                resources[i].pointer = static_cast<const char*> (contents[i].real.getData());
+
+                // The editor reads as many bytes as the build embedded.
+                filesMatchBuild = filesMatchBuild && contents[i].real.getSize() == (size_t) resources[i].size;
+                contents[i].real.setSize ((size_t) resources[i].size, true);
             }
 
             // The reference pictures are decoded once, from the real bytes.
+            use (true, true, true);
             decodedPictures();
         }
 
-        void use (bool activeDecodes, bool bypassedDecodes, bool stripDecodes)
+        static bool use (bool activeDecodes, bool bypassedDecodes, bool stripDecodes)
         {
             juce::ImageCache::releaseUnusedImages();
             const bool decodes[] { activeDecodes, bypassedDecodes, stripDecodes };
 
             for (size_t i = 0; i < std::size (resources); ++i)
             {
-                ASSERT_EQ (contents[i].real.getSize(), (size_t) resources[i].size) << resources[i].file;
                 const auto& block = decodes[i] ? contents[i].real : contents[i].broken;
                 resources[i].pointer = static_cast<const char*> (block.getData());
             }
+
+            if (! filesMatchBuild)
+                ADD_FAILURE() << "the pictures in " << QUELVANE_RESOURCES_DIR << " differ from the embedded ones: rebuild";
+
+            return filesMatchBuild;
         }
 
         static inline Resource resources[] {
@@ -63,6 +71,7 @@ namespace
         };
 
         static inline Contents contents[3];
+        static inline bool filesMatchBuild = true;
     };
 }
 
@@ -87,7 +96,7 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        use (c.activeDecodes, c.bypassedDecodes, c.stripDecodes);
+        ASSERT_TRUE (use (c.activeDecodes, c.bypassedDecodes, c.stripDecodes));
 
         EditorFixture f { 100.0f, c.bypassed };
         const auto shown = f.snapshot();
@@ -115,7 +124,7 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
 
 TEST_F (MissingPicture, LeavesTheControlsWorking)
 {
-    use (false, false, false);
+    ASSERT_TRUE (use (false, false, false));
 
     EditorFixture f { 60.0f, false };
     ASSERT_NE (f.knob, nullptr);
