@@ -60,6 +60,11 @@ function(quelvane_export_only_entry_points target)
     target_link_options(${target} PRIVATE "-Wl,--version-script=${_script}")
     if(NOT QUELVANE_SANITIZERS)
         target_link_options(${target} PRIVATE "-Wl,--no-undefined")
+    else()
+        # A sanitized module leaves the sanitizer runtime's symbols to the host
+        # executable that loads it; this cancels the framework's own
+        # --no-undefined, which comes earlier on the link line.
+        target_link_options(${target} PRIVATE "-Wl,-z,undefs")
     endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_script}")
 endfunction()

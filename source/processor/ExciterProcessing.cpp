@@ -18,7 +18,9 @@ namespace
 
 void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
 {
-    const auto b = normalisedAmount < 0.0f ? 0.0f : (normalisedAmount > 1.0f ? 1.0f : normalisedAmount);
+    // Written so that a NaN from a misbehaving host lands on 0 instead of
+    // reaching the filter, whose state it would poison until the next preparation.
+    const auto b = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
 
     cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, b) * cutoffAtZeroAmount);
     driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b * maxDriveDecibels));
@@ -37,15 +39,18 @@ void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool byp
 
 void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // A host that announces no block size still gets room for one frame, so
+    // that the slicing in processBlock always has buffers to work in.
+    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+
     oversampling.reset();
-    oversampling.initProcessing (static_cast<size_t> (juce::jmax (0, samplesPerBlock)));
-    preparedBlockSize = juce::jmax (0, samplesPerBlock);
+    oversampling.initProcessing (static_cast<size_t> (preparedBlockSize));
 
     oversampledRate = sampleRate * static_cast<double> (oversampling.getOversamplingFactor());
 
     highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     highPass.prepare ({ oversampledRate,
-                        static_cast<juce::uint32> (juce::jmax (1, samplesPerBlock) * 2),
+                        static_cast<juce::uint32> (preparedBlockSize * 2),
                         static_cast<juce::uint32> (oversampling.numChannels) });
     highPass.setResonance (filterResonance);
 

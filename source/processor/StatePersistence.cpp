@@ -1,10 +1,30 @@
 #include "processor/QuelvaneProcessor.h"
 
+#include <cmath>
+
 namespace
 {
     const juce::Identifier parameterType { "PARAM" };
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
+
+    // The framework limits a restored value to the parameter's range, which
+    // a NaN passes straight through into the parameter; a "value" that does
+    // not read as a number counts as no value, which means the default.
+    void forgetValuesThatAreNotNumbers (juce::ValueTree& restored, const juce::AudioProcessor& processor)
+    {
+        for (auto child : restored)
+        {
+            const auto* value = child.getPropertyPointer (valueProperty);
+
+            if (value == nullptr || ! std::isnan (static_cast<double> (*value)))
+                continue;
+
+            for (auto* parameter : processor.getParameters())
+                if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && child[idProperty] == ranged->paramID)
+                    child.removeProperty (valueProperty, nullptr);
+        }
+    }
 
     // The parameter tree gives a parameter that a restored state does not name
     // a fresh child with no value, which sets it to its default. A chunk that
@@ -36,10 +56,13 @@ void QuelvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    // The tag is compared ignoring letter case, as hasTagName would, but
+    // without its debug assertion: such a tag is accepted silently.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+    forgetValuesThatAreNotNumbers (restored, *this);
     keepUnnamedParameters (restored, *this);
     apvts.replaceState (restored);
 }

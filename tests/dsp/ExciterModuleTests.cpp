@@ -1,0 +1,237 @@
+// The exciter as a host hears it through the built module: the latency it
+// reports, how long glides and bypass fades last, and what it reduces to at
+// 0 % and when bypassed. The framework linked here serves only as the
+// yardstick (the oversampler alone and the reference exciter).
+
+#include "BlockRunner.h"
+#include "HostedExciter.h"
+#include "ReferenceExciter.h"
+#include "TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace quelvane::testing;
+using quelvane::testhost::PluginInstance;
+
+namespace
+{
+    constexpr double rates[] { 44100.0, 48000.0, 96000.0 };
+
+    // The smoothers step once per oversampled frame for floor (50 ms) frames.
+    int glideHostFrames (double rate) { return static_cast<int> (std::floor (0.05 * 2.0 * rate)) / 2; }
+
+    // Without a host run loop the client restarts the component from its own
+    // message thread, some time after the change; this waits for `expected`
+    // notifications, and then a little longer for any that should not come.
+    int countLatencyRestarts (const PluginInstance& plugin, int expected)
+    {
+        const auto count = [&]
+        {
+            const auto flags = plugin.componentHandler().restartFlags();
+            return static_cast<int> (std::count_if (flags.begin(), flags.end(),
+                                                    [] (auto f) { return (f & Steinberg::Vst::kLatencyChanged) != 0; }));
+        };
+
+        for (auto waited = 0; count() < expected && waited < 5000; waited += 10)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        return count();
+    }
+
+    Channels constant (int numChannels, int numFrames, float value)
+    {
+        return Channels (static_cast<size_t> (numChannels), std::vector<float> (static_cast<size_t> (numFrames), value));
+    }
+
+    // On a constant input the high-passed band is silent, so the output is the
+    // input times the output gain, band-limited by the down-sampler, which
+    // keeps a linear ramp linear. Its length is the whole rise over the slope
+    // in the middle, where neither end's filtering reaches. The smoother adds
+    // its single-precision step to a value near 1 thousands of times, so its
+    // slope is off by up to about 0.2 %, made up by a last jump to the target:
+    // the measure is that close, and the step count itself is pinned by the
+    // bit-exact comparisons with the reference exciter.
+    double rampLengthInHostFrames (const std::vector<float>& y, int rampStart, int expectedLength)
+    {
+        const auto mean = [&] (int from, int to)
+        {
+            auto sum = 0.0;
+
+            for (auto i = from; i < to; ++i)
+                sum += y[static_cast<size_t> (i)];
+
+            return sum / (to - from);
+        };
+
+        const auto before = mean (rampStart - 400, rampStart - 100);
+        const auto after = mean (static_cast<int> (y.size()) - 400, static_cast<int> (y.size()));
+        const auto middle = rampStart + expectedLength / 2;
+        const auto span = expectedLength / 4;
+        const auto slope = (static_cast<double> (y[static_cast<size_t> (middle + span)]) - y[static_cast<size_t> (middle - span)]) / (2 * span);
+
+        return (after - before) / slope;
+    }
+
+    std::string firstDifference (const Channels& actual, const Channels& expected)
+    {
+        for (size_t c = 0; c < expected.size(); ++c)
+            for (size_t i = 0; i < expected[c].size(); ++i)
+                if (std::memcmp (&actual[c][i], &expected[c][i], sizeof (float)) != 0)
+                    return "channel " + std::to_string (c) + ", frame " + std::to_string (i) + ": "
+                         + std::to_string (actual[c][i]) + " instead of " + std::to_string (expected[c][i]);
+
+        return {};
+    }
+}
+
+TEST (ExciterModule, ReportsTheOversamplersLatencyRoundedAndNotifiesTheHostOnce)
+{
+    PluginInstance plugin { quelvane::testhost::builtModule() };
+    EXPECT_EQ (plugin.processor().getLatencySamples(), 0u) << "latency before the first activation";
+
+    const auto expected = ReferenceOversampler { 64 }.roundedLatency();
+    ASSERT_GT (expected, 0);
+
+    for (const auto rate : rates)
+    {
+        for (const auto block : { 512, 33 })
+        {
+            plugin.setupProcessing (rate, block);
+            plugin.setActive (true);
+            EXPECT_EQ (plugin.processor().getLatencySamples(), static_cast<Steinberg::uint32> (expected)) << rate << " Hz";
+            plugin.setActive (false);
+        }
+    }
+
+    EXPECT_EQ (countLatencyRestarts (plugin, 1), 1);
+}
+
+TEST (ExciterModule, GlidesAndBypassFadesLastFiftyMillisecondsOfOversampledFrames)
+{
+    struct Case { const char* name; ChangesAtBlock changes; };
+    constexpr auto block = 256;
+
+    for (const auto rate : rates)
+    {
+        const auto changeBlock = static_cast<int> (0.1 * rate) / block;
+
+        const Case cases[] {
+            { "amount 0 to 100 %", { { changeBlock, { amountChange (100.0) } } } },
+            { "amount 100 to 25 %", { { 0, { amountChange (100.0) } }, { changeBlock, { amountChange (25.0) } } } },
+            { "bypass on", { { 0, { amountChange (100.0) } }, { changeBlock, { bypassChange (true) } } } },
+            { "bypass off", { { 0, { amountChange (100.0), bypassChange (true) } }, { changeBlock, { bypassChange (false) } } } },
+        };
+
+        for (const auto& [name, changes] : cases)
+        {
+            HostedExciter host { rate, block };
+            const auto output = host.run (constant (2, static_cast<int> (0.3 * rate), 0.5f), block, changes);
+
+            const auto expected = glideHostFrames (rate);
+            EXPECT_NEAR (rampLengthInHostFrames (output.front(), changeBlock * block, expected), expected, expected * 0.004)
+                << name << " at " << rate << " Hz";
+        }
+    }
+}
+
+// Once the fade has run out, mix is 0 and gain 1 exactly, so the oversampled
+// signal is untouched; what remains of the faded audio is only the down-
+// sampler's memory of it, which decays below any audible level.
+TEST (ExciterModule, BypassSettlesOnTheZeroPercentOutputWithTheSameLatency)
+{
+    constexpr auto block = 480;
+
+    for (const auto rate : rates)
+    {
+        const auto input = makeTestSignal (2, static_cast<int> (0.4 * rate), rate);
+        const auto bypassBlock = static_cast<int> (0.1 * rate) / block;
+
+        HostedExciter faded { rate, block };
+        const auto latency = faded.plugin.processor().getLatencySamples();
+        const auto bypassed = faded.run (input, block, { { 0, { amountChange (100.0) } }, { bypassBlock, { bypassChange (true) } } });
+
+        EXPECT_EQ (faded.plugin.processor().getLatencySamples(), latency);
+        EXPECT_EQ (countLatencyRestarts (faded.plugin, 1), 1);
+
+        HostedExciter zero { rate, block };
+        const auto plain = zero.run (input, block);
+
+        const auto settled = static_cast<size_t> (bypassBlock * block + glideHostFrames (rate) + static_cast<int> (0.02 * rate));
+        auto worst = 0.0f;
+
+        for (size_t c = 0; c < input.size(); ++c)
+            for (auto i = settled; i < plain[c].size(); ++i)
+                worst = std::max (worst, std::abs (bypassed[c][i] - plain[c][i]));
+
+        EXPECT_LE (worst, 1.0e-6f) << rate << " Hz";
+    }
+}
+
+TEST (ExciterModule, ZeroPercentIsTheOversamplerAlone)
+{
+    constexpr auto block = 512;
+
+    for (const auto rate : rates)
+    {
+        for (const auto numChannels : { 1, 2 })
+        {
+            const auto input = makeTestSignal (numChannels, block * 16, rate);
+
+            HostedExciter host { rate, block, numChannels };
+            const auto processed = host.run (input, block);
+
+            ReferenceOversampler oversampler { block };
+            const auto expected = processInBlocks (input, block, [&] (auto& buffer, int) { oversampler.process (buffer); });
+
+            EXPECT_EQ (firstDifference (processed, expected), "") << rate << " Hz, " << numChannels << " channel(s)";
+        }
+    }
+}
+
+// The whole path through the client, automation included, is the exciter
+// the in-process tests check: the module matches the reference exactly.
+TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
+{
+    constexpr auto rate = 48000.0;
+    constexpr auto block = 128;
+    const auto input = makeTestSignal (2, block * 150, rate);
+
+    struct Move { int block; double amount; bool bypass; };
+    const Move moves[] { { 10, 80.0, false }, { 18, 25.0, false }, { 60, 25.0, true }, { 75, 60.0, true }, { 110, 60.0, false } };
+
+    ChangesAtBlock changes;
+
+    for (const auto& m : moves)
+        changes[m.block] = { amountChange (m.amount), bypassChange (m.bypass) };
+
+    HostedExciter host { rate, block };
+    const auto processed = host.run (input, block, changes);
+
+    const juce::NormalisableRange<float> amountRange { 0.0f, 100.0f, 0.01f };
+    ReferenceExciter reference;
+    reference.prepare (rate, block, 0.0f, false);
+
+    auto amount = 0.0f;
+    auto bypass = false;
+    auto nextMove = std::begin (moves);
+
+    const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b)
+    {
+        if (nextMove != std::end (moves) && nextMove->block == b)
+        {
+            amount = amountRange.snapToLegalValue (amountRange.convertFrom0to1 (static_cast<float> (nextMove->amount / 100.0)));
+            bypass = nextMove->bypass;
+            ++nextMove;
+        }
+
+        reference.process (buffer, amount, bypass);
+    });
+
+    EXPECT_EQ (firstDifference (processed, expected), "");
+}

@@ -1,0 +1,210 @@
+// What the module does on the host's audio thread inside process(), seen
+// through the probes that this executable puts in front of the C library:
+// no allocation, no lock beyond the client's own, every maths call and the
+// end of the block computed with denormals flushed, the caller's mode back
+// on return.
+
+#include "FixedParameterChanges.h"
+#include "HostedExciter.h"
+#include "ProcessProbes.h"
+#include "TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <thread>
+
+using namespace quelvane::testing;
+using namespace quelvane::testhost;
+
+namespace
+{
+    // One host block whose buffers and change lists exist before it is
+    // processed, so that processing it involves no allocation on the host's side.
+    class PreparedBlock
+    {
+    public:
+        PreparedBlock (const Channels& audio, int numFrames)
+            : input (audio), output (audio)
+        {
+            for (auto& c : input)
+                inputPointers.push_back (c.data());
+
+            for (auto& c : output)
+                outputPointers.push_back (c.data());
+
+            inputBus.numChannels = outputBus.numChannels = static_cast<Steinberg::int32> (audio.size());
+            inputBus.channelBuffers32 = inputPointers.data();
+            outputBus.channelBuffers32 = outputPointers.data();
+
+            data.processMode = Steinberg::Vst::kRealtime;
+            data.symbolicSampleSize = Steinberg::Vst::kSample32;
+            data.numSamples = numFrames;
+            data.numInputs = data.numOutputs = 1;
+            data.inputs = &inputBus;
+            data.outputs = &outputBus;
+            data.inputParameterChanges = inputChanges.get();
+            data.outputParameterChanges = outputChanges.get();
+        }
+
+        // The next block: `changes` cleared for filling, the plug-in's own cleared.
+        FixedParameterChanges& nextChanges() noexcept
+        {
+            inputChanges->clear();
+            outputChanges->clear();
+            return *inputChanges;
+        }
+
+        Steinberg::tresult process (Steinberg::Vst::IAudioProcessor& processor) { return processor.process (data); }
+
+        const Channels& processed() const noexcept { return output; }
+
+    private:
+        Channels input, output;
+        std::vector<float*> inputPointers, outputPointers;
+        Steinberg::Vst::AudioBusBuffers inputBus, outputBus;
+        Steinberg::IPtr<FixedParameterChanges> inputChanges = makeComObject<FixedParameterChanges>();
+        Steinberg::IPtr<FixedParameterChanges> outputChanges = makeComObject<FixedParameterChanges>();
+        Steinberg::Vst::ProcessData data;
+    };
+
+    template <typename Function>
+    void onAudioThread (Function&& f)
+    {
+        std::thread audio { std::forward<Function> (f) };
+        audio.join();
+    }
+}
+
+// The probes are only worth something if they see the module's calls: a
+// state save allocates inside the module, on this thread, and nothing else
+// runs between the two counting calls.
+TEST (RealTimeRules, ProbesSeeCallsMadeInsideTheModule)
+{
+    PluginInstance plugin { builtModule() };
+    std::vector<char> memory (4096);
+    auto stream = makeComObject<Steinberg::MemoryStream> (memory.data(), static_cast<Steinberg::TSize> (memory.size()));
+
+    probes::beginCounting();
+    const auto result = plugin.component().getState (stream.get());
+    const auto counts = probes::endCounting();
+
+    ASSERT_EQ (result, Steinberg::kResultOk);
+    EXPECT_GT (counts.allocations, 0);
+    EXPECT_GT (counts.frees, 0);
+}
+
+TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFlushed)
+{
+    struct Case { double rate; int numChannels; int block; };
+
+    for (const auto [rate, numChannels, block] : { Case { 44100.0, 2, 512 }, Case { 48000.0, 1, 64 }, Case { 96000.0, 2, 33 } })
+    {
+        HostedExciter host { rate, block, numChannels };
+        PreparedBlock audio { makeTestSignal (numChannels, block, rate), block };
+
+        constexpr int automatedBlocks = 200, plainBlocks = 50;
+        probes::Counts automated, plain;
+
+        onAudioThread ([&]
+        {
+            // The first block may set things up. It carries automation too: the
+            // client keeps a thread-local flag while it applies a change, and the
+            // loader allocates a module's thread-local storage on a thread's
+            // first touch of it.
+            audio.nextChanges().add (ParamId::amount, 0.5);
+            audio.process (host.plugin.processor());
+
+            probes::beginCounting();
+
+            for (int b = 0; b < automatedBlocks; ++b)
+            {
+                auto& changes = audio.nextChanges();
+
+                if (b % 10 == 0)
+                    changes.add (ParamId::amount, (b % 30) / 30.0);
+
+                if (b % 50 == 25)
+                    changes.add (ParamId::bypass, (b / 50) % 2);
+
+                audio.process (host.plugin.processor());
+            }
+
+            automated = probes::endCounting();
+            probes::beginCounting();
+
+            for (int b = 0; b < plainBlocks; ++b)
+            {
+                audio.nextChanges();
+                audio.process (host.plugin.processor());
+            }
+
+            plain = probes::endCounting();
+        });
+
+        SCOPED_TRACE (std::to_string (rate) + " Hz, " + std::to_string (numChannels) + " channel(s), blocks of " + std::to_string (block));
+
+        EXPECT_EQ (automated.allocations + plain.allocations, 0);
+        EXPECT_EQ (automated.frees + plain.frees, 0);
+
+        // The client's callback lock is the only one in a block without automation.
+        EXPECT_EQ (plain.mutexLocks, plainBlocks);
+
+        // One tan per oversampled frame (the cut-off update), one tanhf per
+        // oversampled frame and channel, mono included: the oversampled block
+        // always has two channels.
+        const auto oversampledFrames = 2L * block * (automatedBlocks + plainBlocks);
+        EXPECT_EQ (automated.tanCalls + plain.tanCalls, oversampledFrames);
+        EXPECT_EQ (automated.tanhfCalls + plain.tanhfCalls, 2 * oversampledFrames);
+        EXPECT_EQ (automated.mathCallsWithoutFlushing + plain.mathCallsWithoutFlushing, 0);
+    }
+}
+
+// Input just above the smallest normal number makes the down-sampler's
+// arithmetic produce denormal results unless they are flushed; the output
+// is the last arithmetic of the block, so none of it may be denormal. The
+// audio thread's own mode (no flushing) must be as it was after every call.
+TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeReturns)
+{
+    constexpr auto block = 256;
+
+    for (const auto amount : { 0.0, 100.0 })
+    {
+        HostedExciter host { 48000.0, block };
+        auto tiny = makeTestSignal (2, block, 48000.0);
+
+        for (auto& channel : tiny)
+            for (auto& x : channel)
+                x = std::copysign (1.5e-38f + std::abs (x) * 1.0e-38f, x);
+
+        PreparedBlock audio { tiny, block };
+        auto denormalOutputs = 0;
+        auto modeChanges = 0;
+
+        onAudioThread ([&]
+        {
+            _mm_setcsr (_mm_getcsr() & ~0x8040u);
+
+            for (int b = 0; b < 100; ++b)
+            {
+                auto& changes = audio.nextChanges();
+
+                if (b == 0)
+                    changes.add (ParamId::amount, amount / 100.0);
+
+                const auto before = _mm_getcsr();
+                audio.process (host.plugin.processor());
+                modeChanges += _mm_getcsr() != before ? 1 : 0;
+
+                for (const auto& channel : audio.processed())
+                    for (const auto y : channel)
+                        denormalOutputs += std::fpclassify (y) == FP_SUBNORMAL ? 1 : 0;
+            }
+        });
+
+        EXPECT_EQ (denormalOutputs, 0) << "at " << amount << " %";
+        EXPECT_EQ (modeChanges, 0) << "at " << amount << " %";
+    }
+}

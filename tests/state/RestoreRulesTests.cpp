@@ -1,0 +1,166 @@
+// How the built module restores a chunk: what it accepts and how it reads
+// the values, what it refuses without a trace, how the client's trailer is
+// stripped (including trailers that lie about their size), and how the
+// controller follows. Each case starts from amount 70 % and bypass on and
+// checks the chunk that the next save produces, which shows the restored
+// values exactly as the parameter tree holds them.
+
+#include "StateHost.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace quelvane::testing;
+
+namespace
+{
+    const auto startingXml = stateXml ("70.0", "1.0");
+
+    struct RestoreCase
+    {
+        const char* name;
+        Bytes chunk;
+        std::string savedXmlAfter;
+    };
+
+    std::ostream& operator<< (std::ostream& out, const RestoreCase& c) { return out << c.name; }
+
+    void expectRestore (const RestoreCase& c)
+    {
+        StateHost host;
+        host.setParameters (70.0, true);
+        ASSERT_EQ (xmlOf (host.save()), startingXml);
+
+        EXPECT_EQ (host.plugin.setState (c.chunk), Steinberg::kResultOk) << "the client reports success whatever the processor did";
+        EXPECT_EQ (xmlOf (host.save()), c.savedXmlAfter) << c.name;
+    }
+
+    Bytes firstBytes (Bytes bytes, size_t n)
+    {
+        bytes.resize (n);
+        return bytes;
+    }
+
+    const auto restoredXml = stateXml ("20.0", "0.0");
+    const auto restoredBlock = processorBlock (restoredXml);
+
+    // A text length far beyond the data: a processor handed more than the
+    // chunk would read past its end, which AddressSanitizer reports.
+    const auto overlongBlock = processorBlock (restoredXml, 0x7ffffff0u);
+    const auto inFrontOfTrailer = static_cast<std::int64_t> (overlongBlock.size());
+
+    // The marker and a private length of 0, but no room for the zero word in front.
+    const auto tooShortForATrailer = [] { auto bytes = withTrailer ({}, 0); bytes.erase (bytes.begin(), bytes.begin() + 8); return bytes; }();
+}
+
+class AcceptedChunks : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P (AcceptedChunks, RestoreAsDocumented)
+{
+    expectRestore (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Restore, AcceptedChunks, ::testing::Values (
+    RestoreCase { "Plain", withTrailer (restoredBlock), restoredXml },
+    RestoreCase { "RootTagInOtherLetterCase", withTrailer (processorBlock (stateXml ("20.0", "0.0", "quelvaneSTATE"))),
+                  stateXml ("20.0", "0.0", "quelvaneSTATE") },
+    RestoreCase { "AboveRangeIsLimited", stateChunk ("150", "0.0"), stateXml ("100.0", "0.0") },
+    RestoreCase { "BelowRangeIsLimited", stateChunk ("-5", "0.0"), stateXml ("0.0", "0.0") },
+    // The range puts 33.333 on the grid as 0.01 × 3333 in single precision,
+    // one step below the single-precision number nearest 33.33.
+    RestoreCase { "OffGridSnapsToHundredths", stateChunk ("33.333", "0.0"), stateXml ("33.32999801635742", "0.0") },
+    RestoreCase { "TextOfAnEqualValueIsKept", stateChunk ("50", "0.0"), stateXml ("50", "0.0") },
+    RestoreCase { "InfinityIsLimited", stateChunk ("inf", "-inf"), stateXml ("100.0", "0.0") },
+    RestoreCase { "NotANumberMeansDefault", stateChunk ("nan", "NaN"), stateXml ("0.0", "0.0") },
+    RestoreCase { "MissingValueMeansDefault", withTrailer (processorBlock (stateXml (std::nullopt, "0.0"))), stateXml ("0.0", "0.0") },
+    RestoreCase { "MissingParameterKeepsItsValue", withTrailer (processorBlock (stateXml ("10.0", {}, "QuelvaneState", true))),
+                  stateXml ("10.0", "1.0") },
+    RestoreCase { "LengthFieldBeyondTheData", withTrailer (processorBlock (restoredXml, 10000)), restoredXml },
+    RestoreCase { "BareProcessorBlock", restoredBlock, restoredXml },
+    RestoreCase { "PrivateBlockIsStripped", withTrailer (restoredBlock, 5, { 'J', 'U', 'N', 'K', '!' }), restoredXml }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+class RefusedChunks : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P (RefusedChunks, ChangeNothing)
+{
+    expectRestore (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
+    RestoreCase { "EightBytes", firstBytes (restoredBlock, 8), startingXml },
+    RestoreCase { "WrongMagic", withTrailer (processorBlock (restoredXml, {}, 0x21324357)), startingXml },
+    RestoreCase { "ZeroLength", withTrailer (processorBlock (restoredXml, 0)), startingXml },
+    RestoreCase { "NegativeLength", withTrailer (processorBlock (restoredXml, 0x80000000u + 134)), startingXml },
+    RestoreCase { "NotXml", withTrailer (processorBlock ("QuelvaneState amount=20")), startingXml },
+    RestoreCase { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))), startingXml }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A trailer's private length that does not fit in front of it is no trailer
+// of the client's: the whole data goes to the processor, which finds its
+// block at the front and the end of its text at the zero byte. One that
+// fits exactly leaves nothing for the processor, which then is not called.
+class LyingTrailers : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P (LyingTrailers, NeverLetTheProcessorReadOutsideTheChunk)
+{
+    expectRestore (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::Values (
+    RestoreCase { "OneByteTooLong", withTrailer (overlongBlock, inFrontOfTrailer + 1), restoredXml },
+    RestoreCase { "WrapsToAMegabyte", withTrailer (overlongBlock, (std::int64_t { 1 } << 32) + inFrontOfTrailer - (1 << 20)), restoredXml },
+    RestoreCase { "Negative", withTrailer (overlongBlock, inFrontOfTrailer - (1 << 20)), restoredXml },
+    RestoreCase { "MinusOne", withTrailer (overlongBlock, -1), restoredXml },
+    RestoreCase { "Largest", withTrailer (overlongBlock, std::numeric_limits<std::int64_t>::max()), restoredXml },
+    RestoreCase { "FitsExactly", withTrailer (overlongBlock, inFrontOfTrailer), startingXml },
+    RestoreCase { "EmptyTrailer", withTrailer ({}, 0), startingXml },
+    RestoreCase { "TooShortForATrailer", tooShortForATrailer, startingXml }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST (Restore, LetterCaseOfTheRootTagLastsThroughLaterSaves)
+{
+    StateHost host;
+    host.plugin.setState (withTrailer (processorBlock (stateXml ("20.0", "0.0", "QUELVANEstate"))));
+    host.setParameters (33.0, true);
+
+    EXPECT_EQ (xmlOf (host.save()), stateXml ("33.0", "1.0", "QUELVANEstate"));
+}
+
+TEST (Restore, TextOfAnEqualValueIsWrittenBackUntilTheValueMoves)
+{
+    StateHost host;
+    host.plugin.setState (stateChunk ("50", "0.0"));
+    EXPECT_EQ (xmlOf (host.save()), stateXml ("50", "0.0"));
+
+    host.setParameters (51.0, false);
+    EXPECT_EQ (xmlOf (host.save()), stateXml ("51.0", "0.0"));
+}
+
+TEST (Restore, TheControllerFollowsTheComponent)
+{
+    StateHost host;
+    host.setParameters (70.0, true);
+
+    const auto chunk = stateChunk ("42.5", "0.0");
+    host.plugin.setState (chunk);
+    host.plugin.componentHandler().clear();
+    EXPECT_EQ (host.plugin.setComponentState (chunk), Steinberg::kResultOk);
+
+    // The component's values, as its next save shows them, normalised.
+    ASSERT_EQ (xmlOf (host.save()), stateXml ("42.5", "0.0"));
+    EXPECT_NEAR (host.plugin.getParamNormalized (ParamId::amount), 0.425, 1.0e-7);
+    EXPECT_EQ (host.plugin.getParamNormalized (ParamId::bypass), 0.0);
+
+    const auto flags = host.plugin.componentHandler().restartFlags();
+    EXPECT_TRUE (std::any_of (flags.begin(), flags.end(), [] (auto f) { return (f & Steinberg::Vst::kParamValuesChanged) != 0; }));
+
+    // A refused chunk leaves both sides where they were.
+    const auto refused = withTrailer (processorBlock (stateXml ("20.0", "1.0", "OtherState")));
+    host.plugin.setState (refused);
+    host.plugin.setComponentState (refused);
+    EXPECT_NEAR (host.plugin.getParamNormalized (ParamId::amount), 0.425, 1.0e-7);
+    EXPECT_EQ (host.plugin.getParamNormalized (ParamId::bypass), 0.0);
+}
