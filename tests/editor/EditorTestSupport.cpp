@@ -16,12 +16,30 @@ namespace juce::detail
 
 namespace EditorTest
 {
+    Raster toRaster (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        Raster raster { image.getWidth(), image.getHeight(), {} };
+        raster.argb.reserve ((size_t) raster.width * (size_t) raster.height);
+
+        for (int y = 0; y < raster.height; ++y)
+            for (int x = 0; x < raster.width; ++x)
+                raster.argb.push_back (pixels.getPixelColour (x, y).getARGB());
+
+        return raster;
+    }
+
     const Pictures& decodedPictures()
     {
+        const auto decode = [] (const char* data, int size)
+        {
+            return toRaster (juce::ImageFileFormat::loadFrom (data, (size_t) size));
+        };
+
         static const Pictures pictures {
-            juce::ImageFileFormat::loadFrom (BinaryData::faceplate_active_jpg, (size_t) BinaryData::faceplate_active_jpgSize),
-            juce::ImageFileFormat::loadFrom (BinaryData::faceplate_bypassed_jpg, (size_t) BinaryData::faceplate_bypassed_jpgSize),
-            juce::ImageFileFormat::loadFrom (BinaryData::knob_strip_jpg, (size_t) BinaryData::knob_strip_jpgSize)
+            decode (BinaryData::faceplate_active_jpg, BinaryData::faceplate_active_jpgSize),
+            decode (BinaryData::faceplate_bypassed_jpg, BinaryData::faceplate_bypassed_jpgSize),
+            decode (BinaryData::knob_strip_jpg, BinaryData::knob_strip_jpgSize)
         };
 
         return pictures;
@@ -38,51 +56,6 @@ namespace EditorTest
                 juce::Thread::sleep (1);
         }
         while (juce::Time::getMillisecondCounter() < end);
-    }
-
-    Difference compare (const juce::Image& shown, juce::Rectangle<int> area,
-                        const juce::Image& picture, juce::Rectangle<float> pictureArea,
-                        juce::Rectangle<int> excluded)
-    {
-        const juce::Image::BitmapData shownPixels (shown, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData picturePixels (picture, juce::Image::BitmapData::readOnly);
-
-        const auto pixelOf = [] (const juce::Image::BitmapData& data)
-        {
-            return [&data] (int x, int y)
-            {
-                const auto c = data.getPixelColour (x, y);
-                return Rgb { c.getRed(), c.getGreen(), c.getBlue() };
-            };
-        };
-
-        const auto box = [] (juce::Rectangle<int> r) { return Box { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; };
-
-        return compareWithPicture (box (area), box (excluded),
-                                   pictureArea.getX(), pictureArea.getY(), pictureArea.getWidth(), pictureArea.getHeight(),
-                                   picture.getWidth(), picture.getHeight(),
-                                   pixelOf (shownPixels), pixelOf (picturePixels));
-    }
-
-    Difference compareWithFaceplate (const juce::Image& shown, juce::Rectangle<int> area,
-                                     const juce::Image& faceplate, juce::Rectangle<int> excluded)
-    {
-        const auto scale = juce::AffineTransform::scale ((float) faceplate.getWidth() / (float) shown.getWidth(),
-                                                         (float) faceplate.getHeight() / (float) shown.getHeight());
-        return compare (shown, area, faceplate, area.toFloat().transformedBy (scale), excluded);
-    }
-
-    int countVisiblePixels (const juce::Image& shown, juce::Rectangle<int> area, juce::Rectangle<int> excluded)
-    {
-        const juce::Image::BitmapData pixels (shown, juce::Image::BitmapData::readOnly);
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (! excluded.contains (x, y) && pixels.getPixelColour (x, y).getAlpha() != 0)
-                    ++count;
-
-        return count;
     }
 
     //==============================================================================
@@ -157,25 +130,16 @@ namespace EditorTest
         return processor.apvts.getRawParameterValue (id)->load();
     }
 
-    juce::Image EditorFixture::snapshot()
+    Raster EditorFixture::snapshot()
     {
-        return editor->createComponentSnapshot (editor->getLocalBounds());
+        return toRaster (editor->createComponentSnapshot (editor->getLocalBounds()));
     }
 
-    juce::Image EditorFixture::screenshot()
+    Raster EditorFixture::screenshot()
     {
         pump (100);
-
         auto* peer = editor->getPeer();
-        const auto grabbed = grabWindow (peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0);
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, grabbed.width), juce::jmax (1, grabbed.height), true);
-        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-
-        for (int y = 0; y < grabbed.height; ++y)
-            for (int x = 0; x < grabbed.width; ++x)
-                pixels.setPixelColour (x, y, juce::Colour (grabbed.argb[(size_t) (y * grabbed.width + x)]));
-
-        return image;
+        return grabWindow (peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0);
     }
 
     void EditorFixture::show (juce::Point<int> topLeft)

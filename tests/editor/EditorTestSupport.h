@@ -1,13 +1,11 @@
 #pragma once
 
-// Shared pieces of the editor tests: the pictures decoded afresh from the
-// embedded data (never through the image cache the editor uses), pixel
-// comparisons that allow for resampling, an editor shown on the X display
-// with pointer input fed through its window, and a log of what reaches the
-// host from the parameters.
+// Shared pieces of the in-process editor tests: the pictures decoded afresh
+// from the embedded data (never through the image cache the editor uses),
+// an editor shown on the X display with pointer input fed through its
+// window, and a log of what reaches the host from the parameters.
 
-#include "PixelComparison.h"
-#include "WindowGeometry.h"
+#include "WindowExpectations.h"
 
 #include "editor/FilmstripKnob.h"
 #include "editor/PanelButton.h"
@@ -23,35 +21,14 @@
 namespace EditorTest
 {
     inline juce::Rectangle<int> toRectangle (Box b) { return { b.x, b.y, b.width, b.height }; }
+    inline juce::Point<int> centreOf (Box b) { return { b.centreX(), b.centreY() }; }
 
-    inline const juce::Rectangle<int> knobBounds = toRectangle (Window::knob);
-    inline const juce::Rectangle<int> buttonBounds = toRectangle (Window::button);
-    inline const juce::Rectangle<int> ledArea = toRectangle (Window::led);
-    inline const juce::Rectangle<int> pushButtonArea = buttonBounds;
+    Raster toRaster (const juce::Image& image);
 
-    inline juce::Rectangle<int> frameArea (int frame) { return toRectangle (Picture::frame (frame)); }
-
-    struct Pictures
-    {
-        juce::Image active, bypassed, strip;
-    };
-
-    // Decoded without the image cache, so that a test sees what the files hold.
+    // Decoded without the image cache, so that a test sees what the embedded files hold.
     const Pictures& decodedPictures();
 
     void pump (int milliseconds = 50);
-
-    // How far the pixels of `area` in `shown` (leaving out `excluded`) are
-    // from `pictureArea` of `picture` shrunk into `area`.
-    Difference compare (const juce::Image& shown, juce::Rectangle<int> area,
-                        const juce::Image& picture, juce::Rectangle<float> pictureArea,
-                        juce::Rectangle<int> excluded = {});
-
-    // The same, against the part of a faceplate that the window stretches over `area`.
-    Difference compareWithFaceplate (const juce::Image& shown, juce::Rectangle<int> area,
-                                     const juce::Image& faceplate, juce::Rectangle<int> excluded = {});
-
-    int countVisiblePixels (const juce::Image& shown, juce::Rectangle<int> area, juce::Rectangle<int> excluded = {});
 
     template <typename Child>
     Child* findChild (juce::Component& parent)
@@ -95,11 +72,11 @@ namespace EditorTest
         float parameter (const juce::String& id) const;
 
         // The window painted afresh into an image.
-        juce::Image snapshot();
+        Raster snapshot();
 
         // What the X server shows of the window, as painted after the
         // repaints that the events so far have asked for.
-        juce::Image screenshot();
+        Raster screenshot();
 
         // Puts the window on the X display at `topLeft` (screen coordinates).
         void show (juce::Point<int> topLeft = { 60, 60 });

@@ -15,41 +15,8 @@ namespace
 {
     using Log = std::vector<std::string>;
 
-    // The window shows the faceplate for `bypassed` everywhere outside the
-    // knob, and not the other one in the two areas where they differ.
-    void expectFaceplate (const juce::Image& shown, bool bypassed)
-    {
-        const auto& pictures = decodedPictures();
-        const auto& right = bypassed ? pictures.bypassed : pictures.active;
-        const auto& wrong = bypassed ? pictures.active : pictures.bypassed;
-
-        const auto outsideKnob = compareWithFaceplate (shown, shown.getBounds(), right, knobBounds);
-        EXPECT_LT (outsideKnob.mean, 2.0);
-        EXPECT_EQ (outsideKnob.stronglyDiffering, 0);
-
-        for (const auto area : { ledArea, pushButtonArea })
-            EXPECT_GT (compareWithFaceplate (shown, area, wrong).stronglyDiffering, 50) << area.toString();
-    }
-
-    // The knob's square shows frame `frame` of the strip, and neither of its
-    // neighbours, whose pointers stand 2 degrees either side.
-    void expectFrame (const juce::Image& shown, int frame)
-    {
-        const auto& strip = decodedPictures().strip;
-        const auto right = compare (shown, knobBounds, strip, frameArea (frame).toFloat());
-
-        EXPECT_LT (right.mean, 3.0) << "frame " << frame;
-        EXPECT_EQ (right.stronglyDiffering, 0) << "frame " << frame;
-
-        for (const auto other : { frame - 1, frame + 1, (frame + 64) % 128 })
-        {
-            if (other >= 0 && other < 128)
-            {
-                EXPECT_GT (compare (shown, knobBounds, strip, frameArea (other).toFloat()).stronglyDiffering, 10)
-                    << "frame " << frame << " against " << other;
-            }
-        }
-    }
+    void expectFaceplate (const Raster& shown, bool bypassed) { EditorTest::expectFaceplate (shown, decodedPictures(), bypassed); }
+    void expectFrame (const Raster& shown, int frame) { EditorTest::expectFrame (shown, decodedPictures(), frame); }
 }
 
 TEST (EditorWindow, HasAFixedSizeAndFixedChildRectangles)
@@ -58,15 +25,15 @@ TEST (EditorWindow, HasAFixedSizeAndFixedChildRectangles)
     ASSERT_NE (f.knob, nullptr);
     ASSERT_NE (f.button, nullptr);
 
-    EXPECT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 520, 646));
+    EXPECT_EQ (f.editor->getBounds(), toRectangle (Window::bounds));
     EXPECT_FALSE (f.editor->isResizable());
 
     // The rectangles belong to the pictures, not to the window's size.
     for (const auto size : { juce::Point<int> (520, 646), juce::Point<int> (800, 900), juce::Point<int> (300, 200) })
     {
         f.editor->setSize (size.x, size.y);
-        EXPECT_EQ (f.knob->getBounds(), knobBounds);
-        EXPECT_EQ (f.button->getBounds(), buttonBounds);
+        EXPECT_EQ (f.knob->getBounds(), toRectangle (Window::knob));
+        EXPECT_EQ (f.button->getBounds(), toRectangle (Window::button));
     }
 
     EXPECT_EQ (f.button->getName(), "Bypass");
@@ -96,7 +63,7 @@ TEST (EditorWindow, ShowsTheFaceplateOfTheBypassStateAndTheFrameOfTheAmountFromT
         EXPECT_EQ (f.button->getToggleState(), c.bypassed);
 
         const auto shown = f.snapshot();
-        EXPECT_EQ (countVisiblePixels (shown, shown.getBounds()), 520 * 646);
+        EXPECT_EQ (countVisiblePixels (shown, shown.bounds()), 520 * 646);
         expectFaceplate (shown, c.bypassed);
         expectFrame (shown, c.frame);
     }
@@ -146,7 +113,7 @@ TEST (EditorWindow, EachClickOnTheButtonIsOneGestureAndTwoReturnToTheStart)
     f.show();
 
     ParameterLog log { f.processor };
-    const auto centre = buttonBounds.getCentre();
+    const auto centre = centreOf (Window::button);
 
     f.click (centre);
     pump();
@@ -169,9 +136,9 @@ TEST (EditorWindow, ClicksOutsideTheControlsChangeNothing)
     ParameterLog log { f.processor };
 
     // Corners of the window, the LED, and just outside each control's square.
-    for (const auto point : { juce::Point<int> (5, 5), juce::Point<int> (514, 640), ledArea.getCentre(),
-                              juce::Point<int> (buttonBounds.getRight() + 1, buttonBounds.getCentreY()),
-                              juce::Point<int> (knobBounds.getX() - 2, knobBounds.getCentreY()) })
+    for (const auto point : { juce::Point<int> (5, 5), juce::Point<int> (514, 640), centreOf (Window::led),
+                              juce::Point<int> (Window::button.right() + 1, Window::button.centreY()),
+                              juce::Point<int> (Window::knob.x - 2, Window::knob.centreY()) })
     {
         f.click (point);
         pump (10);
@@ -194,12 +161,12 @@ TEST (EditorWindow, HoveringTheButtonShowsTheHandCursor)
         return under != nullptr ? under->getMouseCursor() : juce::MouseCursor();
     };
 
-    EXPECT_EQ (cursorAt (buttonBounds.getCentre()), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    EXPECT_EQ (cursorAt (buttonBounds.getTopLeft()), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (cursorAt (centreOf (Window::button)), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (cursorAt ({ Window::button.x, Window::button.y }), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     EXPECT_NE (cursorAt ({ 20, 20 }), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
     // Hovering repaints with the same picture.
-    f.moveTo (buttonBounds.getCentre());
+    f.moveTo (centreOf (Window::button));
     pump();
     expectFaceplate (f.screenshot(), false);
 }
@@ -213,8 +180,8 @@ TEST (EditorWindow, DoubleClickOrAltClickOnTheKnobReturnsAmountToZero)
     };
 
     const Case cases[] {
-        { "double-click", [] (EditorFixture& f) { f.doubleClick (knobBounds.getCentre()); } },
-        { "alt-click", [] (EditorFixture& f) { f.click (knobBounds.getCentre(), juce::ModifierKeys::altModifier); } },
+        { "double-click", [] (EditorFixture& f) { f.doubleClick (centreOf (Window::knob)); } },
+        { "alt-click", [] (EditorFixture& f) { f.click (centreOf (Window::knob), juce::ModifierKeys::altModifier); } },
     };
 
     for (const auto& c : cases)
@@ -260,7 +227,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     processor.apvts.getParameter ("amount")->setValueNotifyingHost (0.3f);
 
     std::unique_ptr<juce::AudioProcessorEditor> first (processor.createEditorIfNeeded());
-    const auto firstShown = first->createComponentSnapshot (first->getLocalBounds());
+    const auto firstShown = toRaster (first->createComponentSnapshot (first->getLocalBounds()));
 
     std::vector<juce::Image> held;
     std::vector<int> usersWithOneEditor;
@@ -289,8 +256,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     for (size_t i = 0; i < held.size(); ++i)
         EXPECT_EQ (held[i].getPixelData()->getReferenceCount(), usersWithOneEditor[i] + 1);
 
-    const auto secondShown = second->createComponentSnapshot (second->getLocalBounds());
-    EXPECT_EQ (compare (secondShown, secondShown.getBounds(), firstShown, firstShown.getBounds().toFloat()).mean, 0.0);
+    EXPECT_EQ (toRaster (second->createComponentSnapshot (second->getLocalBounds())).argb, firstShown.argb);
 
     third.reset();
     second.reset();

@@ -9,10 +9,10 @@ using namespace EditorTest;
 
 namespace
 {
-    juce::Image paintKnob (FilmstripKnob& knob, juce::Rectangle<int> bounds)
+    Raster paintKnob (FilmstripKnob& knob, juce::Rectangle<int> bounds)
     {
         knob.setBounds (bounds);
-        return knob.createComponentSnapshot (knob.getLocalBounds());
+        return toRaster (knob.createComponentSnapshot (knob.getLocalBounds()));
     }
 }
 
@@ -21,7 +21,7 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
     struct Case
     {
         double proportion;
-        juce::Rectangle<int> frame;
+        Box frame;
     };
 
     // 0.5 lands exactly between frames 63 and 64 and must go to the even one;
@@ -37,7 +37,7 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
     };
 
     const auto& strip = decodedPictures().strip;
-    ASSERT_TRUE (strip.isValid());
+    ASSERT_EQ (strip.width, 7040);
 
     FilmstripKnob knob;
     knob.setRange (0.0, 1.0);
@@ -49,8 +49,8 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
 
         // At the frame's own size the frame is copied pixel for pixel.
         const auto shown = paintKnob (knob, { 0, 0, 440, 440 });
-        EXPECT_EQ (compare (shown, shown.getBounds(), strip, c.frame.toFloat()).mean, 0.0);
-        EXPECT_EQ (countVisiblePixels (shown, shown.getBounds()), 440 * 440);
+        EXPECT_EQ (compare (shown, shown.bounds(), strip, c.frame).mean, 0.0);
+        EXPECT_EQ (countVisiblePixels (shown, shown.bounds()), 440 * 440);
     }
 }
 
@@ -62,8 +62,10 @@ TEST (FilmstripKnob, StretchesTheFrameOverAnAreaThatIsNotSquare)
 
     const auto shown = paintKnob (knob, { 0, 0, 440, 220 });
 
-    EXPECT_LT (compare (shown, shown.getBounds(), decodedPictures().strip, frameArea (127).toFloat()).mean, 3.0);
-    EXPECT_EQ (countVisiblePixels (shown, shown.getBounds()), 440 * 220);
+    const auto difference = compare (shown, shown.bounds(), decodedPictures().strip, Picture::frame (127));
+    EXPECT_LT (difference.mean, 3.0);
+    EXPECT_EQ (difference.stronglyDiffering, 0);
+    EXPECT_EQ (countVisiblePixels (shown, shown.bounds()), 440 * 220);
 }
 
 TEST (FilmstripKnob, BubbleTextIsTheParameterTextWithOnePercentSign)
@@ -111,8 +113,8 @@ TEST (FilmstripKnob, HoverShowsAPlainYellowBubbleBelowTheKnobWithoutShadow)
         f.show (position);
 
         EXPECT_EQ (f.knob->getCurrentPopupDisplay(), nullptr);
-        f.moveTo (knobBounds.getCentre());
-        f.moveTo (knobBounds.getCentre() + juce::Point<int> (3, 2));
+        f.moveTo (centreOf (Window::knob));
+        f.moveTo (centreOf (Window::knob) + juce::Point<int> (3, 2));
         pump (50);
 
         auto* bubble = dynamic_cast<juce::BubbleComponent*> (f.knob->getCurrentPopupDisplay());

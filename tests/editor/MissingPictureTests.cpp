@@ -109,16 +109,16 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
         };
 
         if (c.faceplateShown)
-            expectClose (compareWithFaceplate (shown, shown.getBounds(), faceplate, knobBounds), "faceplate");
+            expectClose (compareWithFaceplate (shown, Window::bounds, faceplate, Window::knob), "faceplate");
         else
-            EXPECT_EQ (countVisiblePixels (shown, shown.getBounds(), knobBounds), 0);
+            EXPECT_EQ (countVisiblePixels (shown, Window::bounds, Window::knob), 0);
 
         if (c.frameShown)
-            expectClose (compare (shown, knobBounds, decodedPictures().strip, frameArea (127).toFloat()), "frame");
+            expectClose (compareWithFrame (shown, decodedPictures().strip, 127), "frame");
         else if (c.faceplateShown)
-            expectClose (compareWithFaceplate (shown, knobBounds, faceplate), "the faceplate through the knob");
+            expectClose (compareWithFaceplate (shown, Window::knob, faceplate), "the faceplate through the knob");
         else
-            EXPECT_EQ (countVisiblePixels (shown, knobBounds), 0);
+            EXPECT_EQ (countVisiblePixels (shown, Window::knob), 0);
     }
 }
 
@@ -130,17 +130,17 @@ TEST_F (MissingPicture, LeavesTheControlsWorking)
     ASSERT_NE (f.knob, nullptr);
     f.show();
 
-    f.moveTo (knobBounds.getCentre());
-    f.moveTo (knobBounds.getCentre() + juce::Point<int> (2, 2));
+    f.moveTo (centreOf (Window::knob));
+    f.moveTo (centreOf (Window::knob) + juce::Point<int> (2, 2));
     EXPECT_NE (f.knob->getCurrentPopupDisplay(), nullptr);
 
-    f.click (buttonBounds.getCentre());
+    f.click (centreOf (Window::button));
     pump();
     EXPECT_EQ (f.parameter ("bypass"), 1.0f);
 
-    f.click (knobBounds.getCentre(), juce::ModifierKeys::altModifier);
+    f.click (centreOf (Window::knob), juce::ModifierKeys::altModifier);
     pump();
     EXPECT_EQ (f.parameter ("amount"), 0.0f);
 
-    EXPECT_EQ (countVisiblePixels (f.snapshot(), { 0, 0, 520, 646 }), 0);
+    EXPECT_EQ (countVisiblePixels (f.snapshot(), Window::bounds), 0);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-// Straight to the X server, beside the framework: kept apart from its
-// headers, with which Xlib's macros clash.
+// Straight to the X server, beside the plug-in: kept apart from the
+// framework's headers, with which Xlib's macros clash.
 
-#include <cstdint>
+#include "PixelComparison.h"
+
+#include <string>
 #include <vector>
+
+struct _XDisplay;
 
 namespace EditorTest
 {
@@ -14,12 +18,44 @@ namespace EditorTest
     // a window manager creates.
     void tolerateXErrors();
 
-    struct WindowPixels
+    // What the X server shows of a window and the windows inside it: the
+    // pixels the user sees.
+    Raster grabWindow (unsigned long window);
+
+    // Real pointer input through the X server (XTEST, by xdotool), in screen coordinates.
+    void movePointer (int screenX, int screenY);
+    void clickPointer();
+
+    struct WindowOnScreen
     {
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> argb; // row by row, opaque
+        unsigned long id = 0;
+        Box bounds;
     };
 
-    // What the X server shows of a window: the pixels the user sees.
-    WindowPixels grabWindow (unsigned long window);
+    /** A top-level window of a host, in which it embeds a plug-in's view. */
+    class HostWindow
+    {
+    public:
+        HostWindow (int screenX, int screenY, int width, int height);
+        ~HostWindow();
+
+        HostWindow (const HostWindow&) = delete;
+        HostWindow& operator= (const HostWindow&) = delete;
+
+        unsigned long id() const noexcept { return window; }
+        Raster screenshot() const { return grabWindow (window); }
+
+        // Where the window lies on the screen.
+        Box screenBounds() const;
+
+        // Top-level windows that bypass window management and are shown: the
+        // way pop-ups such as a value bubble appear on X.
+        std::vector<WindowOnScreen> shownPopups() const;
+
+    private:
+        _XDisplay* display = nullptr;
+        unsigned long window = 0;
+    };
+
+    bool writePpm (const Raster& raster, const std::string& path);
 }

@@ -1,0 +1,235 @@
+// The editor as a DAW on Linux meets it: through the built module's
+// IPlugView, embedded in an X window of the host's, driven by the host's run
+// loop and by real pointer events from the X server.
+
+#include "HostFrame.h"
+#include "JpegFile.h"
+#include "WindowExpectations.h"
+#include "XDisplay.h"
+
+#include "HostExpectations.h"
+#include "harness/TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace EditorTest;
+using namespace quelvane::testhost;
+using namespace std::chrono_literals;
+using Steinberg::kResultTrue;
+using Steinberg::kResultFalse;
+using Edit = RecordingComponentHandler::Edit;
+using EditKind = RecordingComponentHandler::EditKind;
+
+namespace
+{
+    const Pictures& picturesFromFiles()
+    {
+        const auto decode = [] (const char* name) { return decodeJpeg (std::string (QUELVANE_RESOURCES_DIR) + "/" + name); };
+        static const Pictures pictures { decode ("faceplate_active.jpg"), decode ("faceplate_bypassed.jpg"), decode ("knob_strip.jpg") };
+        return pictures;
+    }
+
+    class HostedView : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ (picturesFromFiles().strip.width, 7040);
+
+            // A host's X error handler, and the pointer away from the window.
+            tolerateXErrors();
+            movePointer (1, 1);
+            open();
+        }
+
+        void TearDown() override
+        {
+            if (view != nullptr)
+                close();
+        }
+
+        void open()
+        {
+            view = Steinberg::owned (plugin.controller().createView (Steinberg::Vst::ViewType::kEditor));
+            ASSERT_NE (view, nullptr);
+            ASSERT_EQ (view->setFrame (frame), kResultTrue);
+            ASSERT_EQ (view->attached (reinterpret_cast<void*> (window.id()), Steinberg::kPlatformTypeX11EmbedWindowID), kResultTrue);
+            frame->runFor (300ms);
+        }
+
+        void close()
+        {
+            EXPECT_EQ (view->removed(), kResultTrue);
+            view->setFrame (nullptr);
+            view = nullptr;
+            frame->runFor (100ms);
+        }
+
+        Raster screenshot()
+        {
+            frame->runFor (200ms);
+            return window.screenshot();
+        }
+
+        void pointAt (int windowX, int windowY)
+        {
+            const auto onScreen = window.screenBounds();
+            movePointer (onScreen.x + windowX, onScreen.y + windowY);
+        }
+
+        void clickButton()
+        {
+            pointAt (Window::button.centreX(), Window::button.centreY());
+            clickPointer();
+        }
+
+        PluginInstance plugin { builtModule() };
+        Steinberg::IPtr<HostFrame> frame = makeComObject<HostFrame>();
+        HostWindow window { 100, 100, Window::bounds.width, Window::bounds.height };
+        Steinberg::IPtr<Steinberg::IPlugView> view;
+    };
+}
+
+TEST_F (HostedView, IsAFixedSizeX11ViewThatRunsOnTheHostsLoop)
+{
+    EXPECT_EQ (view->isPlatformTypeSupported (Steinberg::kPlatformTypeX11EmbedWindowID), kResultTrue);
+    EXPECT_EQ (view->canResize(), kResultFalse);
+
+    Steinberg::ViewRect size;
+    ASSERT_EQ (view->getSize (&size), kResultTrue);
+    EXPECT_EQ (size.getWidth(), 520);
+    EXPECT_EQ (size.getHeight(), 646);
+
+    for (const auto& request : frame->resizeRequests())
+    {
+        EXPECT_EQ (request.getWidth(), 520);
+        EXPECT_EQ (request.getHeight(), 646);
+    }
+
+    EXPECT_GT (frame->numEventHandlers(), 0) << "the plug-in did not use the host's run loop";
+}
+
+TEST_F (HostedView, ShowsTheActiveFaceplateAndTheKnobAtZero)
+{
+    const auto shown = screenshot();
+    ASSERT_EQ (shown.width, 520);
+    ASSERT_EQ (shown.height, 646);
+
+    expectFaceplate (shown, picturesFromFiles(), false);
+    expectFrame (shown, picturesFromFiles(), 0);
+}
+
+TEST_F (HostedView, AClickOnTheButtonReachesTheHostAsOneGestureAndSwapsThePicture)
+{
+    const auto bypass = quelvane::hosttests::bypassId;
+    auto& handler = plugin.componentHandler();
+    handler.clear();
+
+    const auto expectClickGives = [&] (double value, bool bypassed)
+    {
+        clickButton();
+        ASSERT_TRUE (frame->runUntil ([&] { return handler.edits().size() >= 3; }));
+        frame->runFor (100ms);
+
+        EXPECT_EQ (handler.edits(), (std::vector<Edit> { { EditKind::begin, bypass, 0.0 },
+                                                         { EditKind::perform, bypass, value },
+                                                         { EditKind::end, bypass, 0.0 } }));
+        EXPECT_EQ (plugin.getParamNormalized (bypass), value);
+
+        const auto shown = screenshot();
+        expectFaceplate (shown, picturesFromFiles(), bypassed);
+        expectFrame (shown, picturesFromFiles(), 0);
+
+        handler.clear();
+    };
+
+    expectClickGives (1.0, true);
+    expectClickGives (0.0, false);
+}
+
+TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
+{
+    const auto before = window.shownPopups();
+
+    pointAt (Window::knob.centreX(), Window::knob.centreY());
+    frame->runFor (100ms);
+    pointAt (Window::knob.centreX() + 3, Window::knob.centreY() + 2);
+
+    std::vector<WindowOnScreen> popups;
+    ASSERT_TRUE (frame->runUntil ([&] { popups = window.shownPopups(); return popups.size() > before.size(); }))
+        << "no bubble appeared";
+    ASSERT_EQ (popups.size(), before.size() + 1);
+
+    const auto bubble = popups.back().bounds;
+    const auto onScreen = window.screenBounds();
+    const auto knobBottom = onScreen.y + Window::knob.bottom();
+
+    // The bubble's window takes in a margin around what it draws, so its
+    // middle, not its top, is what must lie below the knob.
+    EXPECT_GT (bubble.centreY(), knobBottom);
+    EXPECT_LT (bubble.y, knobBottom + 20);
+    EXPECT_NEAR (bubble.centreX(), onScreen.x + Window::knob.centreX(), 1);
+
+    const auto drawn = grabWindow (popups.back().id);
+    ASSERT_EQ (drawn.width, bubble.width);
+    EXPECT_EQ (drawn.pixel (drawn.width / 2, drawn.height / 2 - 6) & 0xffffffu, 0xffffe0u) << "the bubble's fill";
+
+    pointAt (1, 1);
+    EXPECT_TRUE (frame->runUntil ([&] { return window.shownPopups().size() == before.size(); }))
+        << "the bubble stayed after the pointer left";
+}
+
+TEST_F (HostedView, FollowsTheHostAndComesBackTheSameWhenReopened)
+{
+    const auto amount = quelvane::hosttests::amountId;
+    auto& handler = plugin.componentHandler();
+    handler.clear();
+
+    // The host moves the knob: the view follows and writes nothing back.
+    ASSERT_EQ (plugin.setParamNormalized (amount, 0.5), Steinberg::kResultOk);
+    const auto before = screenshot();
+    expectFrame (before, picturesFromFiles(), 64);
+    EXPECT_TRUE (handler.edits().empty());
+
+    close();
+    open();
+
+    const auto after = screenshot();
+    const auto difference = compare (after, Window::bounds, before, Window::bounds);
+    EXPECT_EQ (difference.stronglyDiffering, 0);
+    EXPECT_LT (difference.mean, 0.5);
+    expectFrame (after, picturesFromFiles(), 64);
+}
+
+// Not a check but the pictures of the window for the README, made when
+// scripts/make-screenshots.sh names a folder for them.
+TEST_F (HostedView, SavesScreenshotsWhenAskedTo)
+{
+    const auto* folder = std::getenv ("QUELVANE_SCREENSHOT_DIR");
+
+    if (folder == nullptr)
+        GTEST_SKIP() << "QUELVANE_SCREENSHOT_DIR is not set";
+
+    // The knob a little past half-way, as it might be set in use.
+    ASSERT_EQ (plugin.setParamNormalized (quelvane::hosttests::amountId, 0.62), Steinberg::kResultOk);
+
+    for (const auto bypassed : { false, true })
+    {
+        if (bypassed)
+        {
+            clickButton();
+            ASSERT_TRUE (frame->runUntil ([this] { return plugin.getParamNormalized (quelvane::hosttests::bypassId) == 1.0; }));
+            pointAt (1, 1);
+        }
+
+        const auto shown = screenshot();
+        expectFaceplate (shown, picturesFromFiles(), bypassed);
+        expectFrame (shown, picturesFromFiles(), 79);
+
+        const auto name = bypassed ? "screenshot-bypassed.ppm" : "screenshot-active.ppm";
+        EXPECT_TRUE (writePpm (shown, (std::filesystem::path (folder) / name).string()));
+    }
+}
