@@ -8,6 +8,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 fuzz_seconds="${QUELVANE_FUZZ_SECONDS:-60}"
 mkdir -p "$repo/build"
 
+# Every stage runs even when an earlier one failed, so one run shows all
+# that is wrong; the script fails at the end if any stage did.
+failed_stages=()
+stage()
+{
+    local name="$1"
+    shift
+    echo "== $name"
+    "$@" || failed_stages+=("$name")
+}
+
 # Window tests need an X display; the suite brings its own.
 run_ctest()
 {
@@ -16,27 +27,35 @@ run_ctest()
     (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@")
 }
 
+build_and_test()
+{
+    local folder="$1" ctest_args="$2"
+    shift 2
+    # shellcheck disable=SC2086
+    configure_and_build "$folder" "" "$@" && run_ctest "$folder" $ctest_args
+}
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$repo/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$repo/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
-echo "== Release build"
-configure_and_build release "" -DCMAKE_BUILD_TYPE=Release
-run_ctest release
+stage "Release build" build_and_test release "" -DCMAKE_BUILD_TYPE=Release
 
-echo "== Debug build under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build sanitize "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=address,undefined \
+stage "Debug build under AddressSanitizer and UndefinedBehaviorSanitizer" \
+    build_and_test sanitize "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=address,undefined \
     -DQUELVANE_BUILD_FUZZER=ON -DQUELVANE_BUILD_BENCHMARKS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-run_ctest sanitize
 
 if [ -x "$repo/scripts/run-fuzz.sh" ]; then
-    echo "== Fuzzing the state restore for $fuzz_seconds s"
-    bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
+    stage "Fuzzing the state restore for $fuzz_seconds s" bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
 fi
 
-echo "== Concurrency tests under ThreadSanitizer"
-configure_and_build tsan "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=thread \
+stage "Concurrency tests under ThreadSanitizer" \
+    build_and_test tsan "-R Concurrency" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=thread \
     -DQUELVANE_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-run_ctest tsan -R Concurrency
+
+if [ ${#failed_stages[@]} -gt 0 ]; then
+    printf 'FAILED: %s\n' "${failed_stages[@]}" >&2
+    exit 1
+fi
