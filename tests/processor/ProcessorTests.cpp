@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,12 +170,16 @@ INSTANTIATE_TEST_SUITE_P (Values, ParameterText,
                                            TextCase { 1, 1.0f, "On" }));
 
 //==============================================================================
-// A missing bus is given as std::nullopt; a present one may still be disabled.
+// Each side is a function that makes its channel set, or null for a layout
+// without that bus. The sets are made inside the test, because parameters
+// live until after the framework's leak check at exit.
+using MakeChannelSet = juce::AudioChannelSet (*)();
+
 struct LayoutCase
 {
     const char* name;
-    std::optional<juce::AudioChannelSet> input;
-    std::optional<juce::AudioChannelSet> output;
+    MakeChannelSet input;
+    MakeChannelSet output;
     bool accepted;
 };
 
@@ -188,30 +191,40 @@ TEST_P (BusLayout, IsAcceptedOnlyForMatchingMonoOrStereo)
 
     juce::AudioProcessor::BusesLayout layout;
 
-    if (layoutCase.input.has_value())
-        layout.inputBuses.add (*layoutCase.input);
+    if (layoutCase.input != nullptr)
+        layout.inputBuses.add (layoutCase.input());
 
-    if (layoutCase.output.has_value())
-        layout.outputBuses.add (*layoutCase.output);
+    if (layoutCase.output != nullptr)
+        layout.outputBuses.add (layoutCase.output());
 
     QuelvaneProcessor processor;
     EXPECT_EQ (processor.isBusesLayoutSupported (layout), layoutCase.accepted);
 }
 
+namespace
+{
+    constexpr MakeChannelSet noBus = nullptr;
+    constexpr MakeChannelSet disabled = &juce::AudioChannelSet::disabled;
+    constexpr MakeChannelSet mono = &juce::AudioChannelSet::mono;
+    constexpr MakeChannelSet stereo = &juce::AudioChannelSet::stereo;
+    constexpr MakeChannelSet fiveOne = &juce::AudioChannelSet::create5point1;
+    constexpr MakeChannelSet oneDiscrete = [] { return juce::AudioChannelSet::discreteChannels (1); };
+    constexpr MakeChannelSet twoDiscrete = [] { return juce::AudioChannelSet::discreteChannels (2); };
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Layouts, BusLayout,
-    testing::Values (
-        LayoutCase { "StereoStereo",         juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::stereo(),              true },
-        LayoutCase { "MonoMono",             juce::AudioChannelSet::mono(),                juce::AudioChannelSet::mono(),                true },
-        LayoutCase { "MonoStereo",           juce::AudioChannelSet::mono(),                juce::AudioChannelSet::stereo(),              false },
-        LayoutCase { "StereoMono",           juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::mono(),                false },
-        LayoutCase { "DisabledStereo",       juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::stereo(),              false },
-        LayoutCase { "DisabledMono",         juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::mono(),                false },
-        LayoutCase { "StereoDisabled",       juce::AudioChannelSet::stereo(),              juce::AudioChannelSet::disabled(),            false },
-        LayoutCase { "DisabledDisabled",     juce::AudioChannelSet::disabled(),            juce::AudioChannelSet::disabled(),            false },
-        LayoutCase { "TwoDiscreteBothSides", juce::AudioChannelSet::discreteChannels (2), juce::AudioChannelSet::discreteChannels (2), false },
-        LayoutCase { "OneDiscreteBothSides", juce::AudioChannelSet::discreteChannels (1), juce::AudioChannelSet::discreteChannels (1), false },
-        LayoutCase { "FiveOneBothSides",     juce::AudioChannelSet::create5point1(),       juce::AudioChannelSet::create5point1(),       false },
-        LayoutCase { "NoInputBusStereoOut",  std::nullopt,                                 juce::AudioChannelSet::stereo(),              false },
-        LayoutCase { "StereoInNoOutputBus",  juce::AudioChannelSet::stereo(),              std::nullopt,                                 false }),
+    testing::Values (LayoutCase { "StereoStereo",         stereo,      stereo,      true },
+                     LayoutCase { "MonoMono",             mono,        mono,        true },
+                     LayoutCase { "MonoStereo",           mono,        stereo,      false },
+                     LayoutCase { "StereoMono",           stereo,      mono,        false },
+                     LayoutCase { "DisabledStereo",       disabled,    stereo,      false },
+                     LayoutCase { "DisabledMono",         disabled,    mono,        false },
+                     LayoutCase { "StereoDisabled",       stereo,      disabled,    false },
+                     LayoutCase { "DisabledDisabled",     disabled,    disabled,    false },
+                     LayoutCase { "TwoDiscreteBothSides", twoDiscrete, twoDiscrete, false },
+                     LayoutCase { "OneDiscreteBothSides", oneDiscrete, oneDiscrete, false },
+                     LayoutCase { "FiveOneBothSides",     fiveOne,     fiveOne,     false },
+                     LayoutCase { "NoInputBusStereoOut",  noBus,       stereo,      false },
+                     LayoutCase { "StereoInNoOutputBus",  stereo,      noBus,       false }),
     [] (const auto& param) { return std::string (param.param.name); });

@@ -1,5 +1,7 @@
 #include "harness/LoadedModule.h"
 
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -7,8 +9,17 @@
 
 namespace quelvane::testhost
 {
+    Steinberg::FUnknown& defaultHostContext()
+    {
+        static Steinberg::Vst::HostApplication hostApplication;
+        return hostApplication;
+    }
+
     const VST3::Hosting::Module& loadModule (const std::string& path)
     {
+        // Made before the modules, so that it is destroyed after them.
+        auto& hostContext = defaultHostContext();
+
         // The SDK's loader names the shared object after the bundle folder's
         // last component, so a path ending in "/.." or "/" would name the
         // wrong file.
@@ -36,6 +47,7 @@ namespace quelvane::testhost
         if (module == nullptr)
             throw std::runtime_error ("cannot load " + bundlePath + ": " + error);
 
+        module->getFactory().setHostContext (&hostContext);
         return *modules.emplace (bundlePath, std::move (module)).first->second;
     }
 

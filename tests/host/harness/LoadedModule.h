@@ -7,6 +7,13 @@
 
 namespace quelvane::testhost
 {
+    /** The process's one host application object (the SDK's HostApplication,
+        which counts no references). Modules keep the context they are given
+        until they are unloaded, so it lives as long as the process; every
+        loaded module's factory gets it first, as DAWs do right after loading.
+    */
+    Steinberg::FUnknown& defaultHostContext();
+
     /** The VST3 bundle at `bundlePath`, loaded through the SDK's own loader
         (dlopen, then ModuleEntry and GetPluginFactory, as a DAW does), and
         kept loaded until the process ends, as a DAW keeps a module while

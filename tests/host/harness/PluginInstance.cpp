@@ -2,7 +2,6 @@
 #include "harness/ComObject.h"
 #include "harness/LoadedModule.h"
 
-#include <public.sdk/source/vst/hosting/hostclasses.h>
 #include <pluginterfaces/base/funknownimpl.h>
 
 #include <stdexcept>
@@ -22,8 +21,7 @@ namespace quelvane::testhost
     }
 
     PluginInstance::PluginInstance (const VST3::Hosting::Module& module, IPtr<FUnknown> hostContext)
-        : context (hostContext != nullptr ? std::move (hostContext)
-                                          : IPtr<FUnknown> (makeComObject<Vst::HostApplication>())),
+        : context (hostContext != nullptr ? std::move (hostContext) : IPtr<FUnknown> (&defaultHostContext())),
           handler (makeComObject<RecordingComponentHandler>()),
           outputChanges (makeComObject<ParameterChanges>())
     {

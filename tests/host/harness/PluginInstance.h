@@ -21,8 +21,8 @@ namespace quelvane::testhost
 
     /** One plug-in instance, set up the way a DAW sets it up:
 
-        1. the factory gets the host context (by default the SDK's
-           HostApplication) through IPluginFactory3::setHostContext;
+        1. the factory gets the host context (by default
+           defaultHostContext()) through IPluginFactory3::setHostContext;
         2. the audio component (the factory's first "Audio Module Class") is
            created and initialised with the host context;
         3. every bus flagged kDefaultActive is activated;
