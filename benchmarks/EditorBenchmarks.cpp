@@ -37,12 +37,14 @@ namespace
     }};
 
     // Construction to first paint: what a host waits for between asking for
-    // the view and seeing it.
+    // the view and seeing it. Closing follows, as a host's client closes it.
     void openAndPaint (QuelvaneProcessor& processor)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         auto painted = editor->createComponentSnapshot (editor->getLocalBounds());
         benchmark::DoNotOptimize (painted);
+
+        processor.editorBeingDeleted (editor.get());
     }
 
     std::int64_t bytesOf (const juce::Image& image)

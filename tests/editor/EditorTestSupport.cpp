@@ -104,7 +104,7 @@ namespace EditorTest
     {
         setParameter ("amount", initialAmount);
         setParameter ("bypass", initialBypass ? 1.0f : 0.0f);
-        editor.reset (processor.createEditorIfNeeded());
+        editor = openEditor (processor);
 
         if (editor != nullptr)
         {

@@ -30,6 +30,21 @@ namespace EditorTest
 
     void pump (int milliseconds = 50);
 
+    // An editor held as a host's plug-in client holds it: the processor is
+    // told before the editor goes.
+    struct EditorCloser
+    {
+        void operator() (juce::AudioProcessorEditor* editor) const
+        {
+            editor->processor.editorBeingDeleted (editor);
+            std::default_delete<juce::AudioProcessorEditor>() (editor);
+        }
+    };
+
+    using OpenEditor = std::unique_ptr<juce::AudioProcessorEditor, EditorCloser>;
+
+    inline OpenEditor openEditor (juce::AudioProcessor& processor) { return OpenEditor (processor.createEditorIfNeeded()); }
+
     template <typename Child>
     Child* findChild (juce::Component& parent)
     {
@@ -87,7 +102,7 @@ namespace EditorTest
         void doubleClick (juce::Point<int> windowPoint);
 
         QuelvaneProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        OpenEditor editor;
         FilmstripKnob* knob = nullptr;
         PanelButton* button = nullptr;
 

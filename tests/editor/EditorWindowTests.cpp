@@ -226,7 +226,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     QuelvaneProcessor processor;
     processor.apvts.getParameter ("amount")->setValueNotifyingHost (0.3f);
 
-    std::unique_ptr<juce::AudioProcessorEditor> first (processor.createEditorIfNeeded());
+    auto first = openEditor (processor);
     const auto firstShown = toRaster (first->createComponentSnapshot (first->getLocalBounds()));
 
     std::vector<juce::Image> held;
@@ -241,7 +241,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
 
     // Reopening the view: the framework allows one editor per processor.
     first.reset();
-    std::unique_ptr<juce::AudioProcessorEditor> second (processor.createEditorIfNeeded());
+    auto second = openEditor (processor);
 
     for (size_t i = 0; i < held.size(); ++i)
     {
@@ -251,7 +251,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
 
     // A second plug-in instance's editor beside it holds the same pixels too.
     QuelvaneProcessor otherInstance;
-    std::unique_ptr<juce::AudioProcessorEditor> third (otherInstance.createEditorIfNeeded());
+    auto third = openEditor (otherInstance);
 
     for (size_t i = 0; i < held.size(); ++i)
         EXPECT_EQ (held[i].getPixelData()->getReferenceCount(), usersWithOneEditor[i] + 1);

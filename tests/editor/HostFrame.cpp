@@ -16,6 +16,14 @@ namespace EditorTest
         return view->onSize (newSize);
     }
 
+    tresult PLUGIN_API HostFrame::queryInterface (const TUID iid, void** obj)
+    {
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            ++runLoopQueries;
+
+        return Base::queryInterface (iid, obj);
+    }
+
     tresult PLUGIN_API HostFrame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
     {
         if (handler == nullptr)

@@ -19,6 +19,8 @@ namespace EditorTest
     class HostFrame final
         : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::IPlugFrame, Steinberg::Linux::IRunLoop>>
     {
+        using Base = Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::IPlugFrame, Steinberg::Linux::IRunLoop>>;
+
     public:
         // IPlugFrame: the host follows the view's request, as a DAW resizes its window.
         Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
@@ -30,6 +32,10 @@ namespace EditorTest
         Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
                                                      Steinberg::Linux::TimerInterval milliseconds) override;
         Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
+
+        // Counts the plug-in's requests for the run loop through its frame.
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
+        int runLoopRequests() const noexcept { return runLoopQueries; }
 
         void runFor (std::chrono::milliseconds duration);
 
@@ -60,5 +66,6 @@ namespace EditorTest
         std::vector<Registration> handlers;
         std::vector<Timer> timers;
         std::vector<Steinberg::ViewRect> requests;
+        int runLoopQueries = 0;
     };
 }

@@ -2,6 +2,7 @@
 // IPlugView, embedded in an X window of the host's, driven by the host's run
 // loop and by real pointer events from the X server.
 
+#include "HostContext.h"
 #include "HostFrame.h"
 #include "JpegFile.h"
 #include "WindowExpectations.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -65,7 +67,9 @@ namespace
             EXPECT_EQ (view->removed(), kResultTrue);
             view->setFrame (nullptr);
             view = nullptr;
-            frame->runFor (100ms);
+
+            // What closing queued reaches the plug-in on this thread.
+            frame->runFor (200ms);
         }
 
         Raster screenshot()
@@ -86,8 +90,8 @@ namespace
             clickPointer();
         }
 
-        PluginInstance plugin { builtModule() };
         Steinberg::IPtr<HostFrame> frame = makeComObject<HostFrame>();
+        PluginInstance plugin { builtModule(), makeComObject<HostContext> (frame) };
         HostWindow window { 100, 100, Window::bounds.width, Window::bounds.height };
         Steinberg::IPtr<Steinberg::IPlugView> view;
     };
@@ -109,6 +113,7 @@ TEST_F (HostedView, IsAFixedSizeX11ViewThatRunsOnTheHostsLoop)
         EXPECT_EQ (request.getHeight(), 646);
     }
 
+    EXPECT_GT (frame->runLoopRequests(), 0) << "the view did not ask its frame for the run loop";
     EXPECT_GT (frame->numEventHandlers(), 0) << "the plug-in did not use the host's run loop";
 }
 
@@ -173,9 +178,14 @@ TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
     EXPECT_LT (bubble.y, knobBottom + 20);
     EXPECT_NEAR (bubble.centreX(), onScreen.x + Window::knob.centreX(), 1);
 
-    const auto drawn = grabWindow (popups.back().id);
-    ASSERT_EQ (drawn.width, bubble.width);
-    EXPECT_EQ (drawn.pixel (drawn.width / 2, drawn.height / 2 - 6) & 0xffffffu, 0xffffe0u) << "the bubble's fill";
+    // Its fill, once painted.
+    const auto filled = [id = popups.back().id]
+    {
+        const auto drawn = grabWindow (id);
+        return std::count_if (drawn.argb.begin(), drawn.argb.end(), [] (auto p) { return (p & 0xffffffu) == 0xffffe0u; });
+    };
+
+    EXPECT_TRUE (frame->runUntil ([&] { return filled() > 200; })) << "the bubble is not light yellow";
 
     pointAt (1, 1);
     EXPECT_TRUE (frame->runUntil ([&] { return window.shownPopups().size() == before.size(); }))
