@@ -164,18 +164,3 @@ BENCHMARK (BM_OpenEditorWarm)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_DecodeThroughFramework)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_DecodeWithLibjpeg)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_DecodeWithDjpeg)->Unit (benchmark::kMillisecond)->UseRealTime();
-
-int main (int argc, char** argv)
-{
-    // The editor needs the framework's GUI side, as in a host.
-    juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
