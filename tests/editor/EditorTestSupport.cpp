@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 // The framework compiles its timed dispatch loop only where modal loops are
 // allowed, which they are not in a plug-in; its run-loop step is still there.
 namespace juce::detail
