@@ -8,6 +8,41 @@ namespace
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
 
+    // The framework's UTF-8 decoding steps over the bytes that a multi-byte
+    // lead announces without looking at them, so its XML parser runs past the
+    // end of a text whose last character is cut short. The state never
+    // writes such text; a chunk holding it is not ours and is refused, before
+    // anything decodes it. The text is what getXmlFromBinary would take.
+    bool textIsWellFormedUtf8 (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= 8)
+            return true;
+
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+
+        if (length <= 0)
+            return true;
+
+        const auto* text = bytes + 8;
+        const auto size = static_cast<size_t> (juce::jmin (sizeInBytes - 8, length));
+
+        for (size_t i = 0; i < size && text[i] != 0; ++i)
+        {
+            const auto lead = text[i];
+            const auto continuations = lead < 0x80 ? 0 : lead < 0xc2 ? -1 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : lead < 0xf5 ? 3 : -1;
+
+            if (continuations < 0)
+                return false;
+
+            for (auto end = i + static_cast<size_t> (continuations); i < end;)
+                if (++i >= size || (text[i] & 0xc0) != 0x80)
+                    return false;
+        }
+
+        return juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text), static_cast<int> (size));
+    }
+
     // The framework limits a restored value to the parameter's range, which
     // a NaN passes straight through into the parameter; a "value" that does
     // not read as a number counts as no value, which means the default.
@@ -54,6 +89,9 @@ void QuelvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuelvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! textIsWellFormedUtf8 (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     // The tag is compared ignoring letter case, as hasTagName would, but

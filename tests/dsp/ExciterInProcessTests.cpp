@@ -289,7 +289,9 @@ TEST (ExciterEdges, AmountThatIsNotANumberCountsAsZero)
     dut.prepare (rate, block);
     ReferenceOversampler oversampler { block };
 
-    dut.processor.apvts.getParameter ("amount")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    // Straight into the raw value that the audio thread reads: the range
+    // would assert on a NaN in a debug build before passing it on.
+    dut.processor.apvts.getRawParameterValue ("amount")->store (std::numeric_limits<float>::quiet_NaN());
 
     const auto processed = processInBlocks (input, block, [&] (auto& buffer, int) { dut.process (buffer); });
     const auto expected = processInBlocks (input, block, [&] (auto& buffer, int) { oversampler.process (buffer); });

@@ -94,6 +94,14 @@ INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
     RestoreCase { "ZeroLength", withTrailer (processorBlock (restoredXml, 0)), startingXml },
     RestoreCase { "NegativeLength", withTrailer (processorBlock (restoredXml, 0x80000000u + 134)), startingXml },
     RestoreCase { "NotXml", withTrailer (processorBlock ("QuelvaneState amount=20")), startingXml },
+    // A character cut short at the very end of the text: the framework's XML
+    // parser would step past the end of its copy of the text.
+    RestoreCase { "TruncatedUtf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")),
+                  startingXml },
+    // The framework's parser once went round for ever on a processing
+    // instruction followed by text inside an element.
+    RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
+                  startingXml },
     RestoreCase { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))), startingXml }),
     [] (const auto& info) { return std::string (info.param.name); });
 

@@ -13,9 +13,10 @@ namespace quelvane::testing
 class StateHost
 {
 public:
-    StateHost()
+    // The block size must leave room for the 64 frames that setParameters processes.
+    explicit StateHost (double sampleRate = 44100.0, int maxBlockFrames = 64)
     {
-        plugin.setupProcessing (44100.0, 64);
+        plugin.setupProcessing (sampleRate, maxBlockFrames);
         plugin.setActive (true);
         plugin.setProcessing (true);
     }

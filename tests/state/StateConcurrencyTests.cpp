@@ -1,0 +1,96 @@
+// Saving and restoring while the audio thread processes and parameters are
+// written, as a host may do: the state calls take no lock that processing
+// holds, so this is where a race between the parameter tree, the parameters'
+// atomic values and the exciter would show. Meant to run under
+// ThreadSanitizer (the tsan build); without it, it still checks that every
+// call succeeds and that the results stay sane.
+//
+// The threads play these parts:
+//   - the host's UI thread saves and restores the component's state;
+//   - the audio thread processes blocks, with automation now and then;
+//   - a second UI-side thread writes parameter values through the edit
+//     controller, as a host's generic editor or a control surface would.
+
+#include "StateHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace quelvane::testing;
+using quelvane::testhost::AudioChannels;
+using quelvane::testhost::ParameterChange;
+
+TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
+{
+    constexpr int stateRounds = 400;
+    constexpr int block = 256;
+
+    StateHost host { 48000.0, block };
+
+    const Bytes chunks[] { stateChunk ("12.5", "0.0"), stateChunk ("99.99", "1.0"), stateChunk ("50", "0.0"),
+                           withTrailer (processorBlock (stateXml ("5.0", {}, "QuelvaneState", true))) };
+
+    std::atomic<bool> finished { false };
+    std::atomic<int> failedCalls { 0 };
+    std::atomic<int> badSamples { 0 };
+    std::atomic<int> blocksProcessed { 0 };
+
+    std::thread audio ([&]
+    {
+        AudioChannels input (2, std::vector<float> (block));
+
+        for (size_t i = 0; i < input[0].size(); ++i)
+            input[0][i] = input[1][i] = 0.5f * std::sin (0.05f * static_cast<float> (i));
+
+        auto output = input;
+
+        for (int b = 0; ! finished || b < 100; ++b)
+        {
+            std::vector<ParameterChange> changes;
+
+            if (b % 7 == 0)
+                changes.push_back ({ ParamId::amount, 0, (b % 100) / 100.0 });
+
+            if (b % 23 == 0)
+                changes.push_back ({ ParamId::bypass, 0, static_cast<double> ((b / 23) % 2) });
+
+            if (host.plugin.process (input, output, changes) != Steinberg::kResultOk)
+                ++failedCalls;
+
+            for (const auto& channel : output)
+                for (const auto y : channel)
+                    badSamples += std::isfinite (y) && std::abs (y) < 8.0f ? 0 : 1;
+
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread controls ([&]
+    {
+        for (int i = 0; ! finished || i < 100; ++i)
+            if (host.plugin.setParamNormalized (i % 2 == 0 ? ParamId::amount : ParamId::bypass, (i % 11) / 10.0) != Steinberg::kResultOk)
+                ++failedCalls;
+    });
+
+    for (int round = 0; round < stateRounds; ++round)
+    {
+        if (host.plugin.setState (chunks[round % std::size (chunks)]) != Steinberg::kResultOk)
+            ++failedCalls;
+
+        const auto saved = host.save();
+
+        if (saved.size() < 40 || xmlOf (saved).find ("<QuelvaneState>") == std::string::npos)
+            ++failedCalls;
+    }
+
+    finished = true;
+    audio.join();
+    controls.join();
+
+    EXPECT_EQ (failedCalls, 0);
+    EXPECT_EQ (badSamples, 0);
+    EXPECT_GE (blocksProcessed, 100);
+}
