@@ -45,6 +45,8 @@ int main (int argc, char** argv)
         { "zero-length", withTrailer (processorBlock (stateXml ("20.0", "0.0"), 0)) },
         { "not-xml", withTrailer (processorBlock ("QuelvaneState amount=20")) },
         { "other-root-tag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
+        { "truncated-utf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")) },
+        { "processing-instruction-before-text", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")) },
     };
 
     for (const auto& [name, bytes] : seeds)

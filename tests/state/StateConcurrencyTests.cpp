@@ -37,6 +37,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     std::atomic<int> failedCalls { 0 };
     std::atomic<int> badSamples { 0 };
     std::atomic<int> blocksProcessed { 0 };
+    std::atomic<int> controlWrites { 0 };
 
     std::thread audio ([&]
     {
@@ -70,10 +71,14 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
     std::thread controls ([&]
     {
-        for (int i = 0; ! finished || i < 100; ++i)
+        for (int i = 0; ! finished || i < 100; ++i, ++controlWrites)
             if (host.plugin.setParamNormalized (i % 2 == 0 ? ParamId::amount : ParamId::bypass, (i % 11) / 10.0) != Steinberg::kResultOk)
                 ++failedCalls;
     });
+
+    // The state calls start once both other threads are under way.
+    while (blocksProcessed == 0 || controlWrites == 0)
+        std::this_thread::yield();
 
     for (int round = 0; round < stateRounds; ++round)
     {
