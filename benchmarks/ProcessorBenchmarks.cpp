@@ -4,7 +4,7 @@
 // adds on top shows as the ratio between the two. Also the state save and
 // restore that a host runs on its UI thread.
 //
-// Counters: ns_per_frame is the time per host frame; realtime_x is how many
+// Counters: time_per_frame is the time per host frame; realtime_x is how many
 // seconds of audio one second of processing handles; ratio (in
 // ProcessorOverFloor) is processor time over floor time, measured in
 // alternation so that both see the same machine.
@@ -99,7 +99,7 @@ namespace
     void reportPerFrame (benchmark::State& state, const Setup& s)
     {
         using benchmark::Counter;
-        state.counters["ns_per_frame"] = Counter (s.block * 1.0e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
+        state.counters["time_per_frame"] = Counter (s.block, Counter::kIsIterationInvariantRate | Counter::kInvert);
         state.counters["realtime_x"] = Counter (s.block / s.rate, Counter::kIsIterationInvariantRate);
     }
 
