@@ -1,5 +1,5 @@
-// Writes the fuzzer's seed chunks: the saved states of the worked examples
-// and one chunk for each restore rule, so that fuzzing starts from every
+// Writes the fuzzer's seed chunks: three saved states (default, bypassed,
+// amount 50 %) and one chunk for each restore rule, so that fuzzing starts from every
 // path the restore can take.
 
 #include "StateChunks.h"

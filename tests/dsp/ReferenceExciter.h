@@ -1,9 +1,9 @@
 #pragma once
 
-// An exciter written independently of the plug-in, straight from its
-// description: the same framework objects, driven one call at a time in the
-// documented order, so that its output is the yardstick the plug-in must match
-// sample for sample (and, in the benchmarks, the cost floor it must stay near).
+// An exciter written independently of the plug-in, from the algorithm alone:
+// the same framework objects, driven one call at a time in the algorithm's
+// order, so that its output is the yardstick the plug-in must match sample
+// for sample (and, in the benchmarks, the cost floor it must stay near).
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>

@@ -56,7 +56,7 @@ namespace
 
 class AcceptedChunks : public ::testing::TestWithParam<RestoreCase> {};
 
-TEST_P (AcceptedChunks, RestoreAsDocumented)
+TEST_P (AcceptedChunks, RestoreTheirValues)
 {
     expectRestore (GetParam());
 }

@@ -32,7 +32,7 @@ namespace
                                           + "\0"s + trailer);
 }
 
-TEST (SavedChunk, IsTheDocumentedLayoutByteForByte)
+TEST (SavedChunk, HasTheFixedLayoutByteForByte)
 {
     struct Case { const char* name; double amount; bool bypassed; const Bytes& expected; size_t size; };
 
