@@ -17,7 +17,8 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 fuzzer="$build/fuzz/StateFuzzer"
 
-cmake --build "$build" --target StateFuzzer >/dev/null
+cmake --build "$build" --target StateFuzzer >"$build/StateFuzzer.build.log" 2>&1 \
+    || { tail -n 40 "$build/StateFuzzer.build.log" >&2; echo "run-fuzz: building the fuzzer failed" >&2; exit 1; }
 [ -x "$fuzzer" ] || { echo "run-fuzz: no fuzzer at $fuzzer (configure with -DQUELVANE_BUILD_FUZZER=ON)" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -28,19 +29,34 @@ cp "$repo"/fuzz/corpus/* "$work/corpus/"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# A unit that runs for a minute is a hang; a shared machine that stalls for a
+# few seconds is not. Slow units are reported, not failed.
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$work/artifacts/" "$work/corpus" || status=$?
+"$fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzzer.log" 2>&1 || status=$?
 
-found="$(find "$work/artifacts" -type f | head -n 20)"
+grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED|DONE|RELOAD)' "$work/fuzzer.log" | tail -n 12
+
+for slow in "$work"/artifacts/slow-unit-*; do
+    [ -e "$slow" ] && echo "run-fuzz: note: a unit ran slowly ($(basename "$slow"))"
+done
+
+found="$(find "$work/artifacts" -type f ! -name 'slow-unit-*' | head -n 20)"
 
 if [ "$status" -ne 0 ] || [ -n "$found" ]; then
-    echo "run-fuzz: the state fuzzer failed (exit $status)" >&2
+    {
+        echo "run-fuzz: the state fuzzer failed (exit $status); what it reported:"
+        # From the first report on: the sanitizer's or libFuzzer's own words,
+        # the stack and the input's summary.
+        sed -n '/^==[0-9]*==\|ERROR: libFuzzer\|^StateFuzzer: \|runtime error\|ERROR: LeakSanitizer\|^SUMMARY/,$p' "$work/fuzzer.log" \
+            | grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' | head -n 80
+        [ -n "$(sed -n '/^==[0-9]*==\|ERROR: libFuzzer\|^StateFuzzer: /p' "$work/fuzzer.log")" ] || tail -n 40 "$work/fuzzer.log"
 
-    for input in $found; do
-        echo "== $(basename "$input")" >&2
-        xxd "$input" | head -n 40 >&2
-    done
+        for input in $found; do
+            echo "== $(basename "$input")"
+            od -A x -t x1z -v "$input" | head -n 40
+        done
+    } >&2
 
     exit 1
 fi

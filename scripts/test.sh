@@ -9,14 +9,22 @@ fuzz_seconds="${QUELVANE_FUZZ_SECONDS:-60}"
 mkdir -p "$repo/build"
 
 # Every stage runs even when an earlier one failed, so one run shows all
-# that is wrong; the script fails at the end if any stage did.
+# that is wrong; the script fails at the end if any stage did. Each stage's
+# output is also kept, and the end of a failed stage's output is repeated
+# last, where a log that only keeps its tail still shows why.
 failed_stages=()
+stage_logs="$repo/build/stage-logs"
+rm -rf "$stage_logs"
+mkdir -p "$stage_logs"
+stage_count=0
 stage()
 {
     local name="$1"
     shift
+    stage_count=$((stage_count + 1))
+    local log="$stage_logs/$stage_count.log"
     echo "== $name"
-    "$@" || failed_stages+=("$name")
+    "$@" 2>&1 | tee "$log" || failed_stages+=("$name|$log")
 }
 
 # Window tests need an X display; the suite brings its own.
@@ -56,6 +64,12 @@ stage "Concurrency tests under ThreadSanitizer" \
     -DQUELVANE_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 if [ ${#failed_stages[@]} -gt 0 ]; then
-    printf 'FAILED: %s\n' "${failed_stages[@]}" >&2
+    for failure in "${failed_stages[@]}"; do
+        echo "== the end of what \"${failure%%|*}\" printed:" >&2
+        grep -v '^\[[0-9]*/[0-9]*\] ' "${failure#*|}" | tail -n 60 >&2
+    done
+    for failure in "${failed_stages[@]}"; do
+        echo "FAILED: ${failure%%|*}" >&2
+    done
     exit 1
 fi
