@@ -33,6 +33,7 @@ int main (int argc, char** argv)
         { "off-grid", stateChunk ("33.333", "0.0") },
         { "whole-number-text", stateChunk ("50", "1") },
         { "not-a-number", stateChunk ("nan", "inf") },
+        { "repeated-value", stateChunk (R"(nan" value="20.0)", "0.0") },
         { "missing-value", withTrailer (processorBlock (stateXml (std::nullopt, "0.0"))) },
         { "missing-param", withTrailer (processorBlock (stateXml ("10.0", {}, "QuelvaneState", true))) },
         { "length-beyond-data", withTrailer (processorBlock (stateXml ("20.0", "0.0"), 10000)) },
@@ -46,6 +47,7 @@ int main (int argc, char** argv)
         { "not-xml", withTrailer (processorBlock ("QuelvaneState amount=20")) },
         { "other-root-tag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
         { "truncated-utf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")) },
+        { "document-type", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]><QuelvaneState><PARAM id="amount" value="&v;"/></QuelvaneState>)")) },
         { "processing-instruction-before-text", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")) },
     };
 

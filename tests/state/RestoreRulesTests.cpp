@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P (Restore, AcceptedChunks, ::testing::Values (
     RestoreCase { "TextOfAnEqualValueIsKept", stateChunk ("50", "0.0"), stateXml ("50", "0.0") },
     RestoreCase { "InfinityIsLimited", stateChunk ("inf", "-inf"), stateXml ("100.0", "0.0") },
     RestoreCase { "NotANumberMeansDefault", stateChunk ("nan", "NaN"), stateXml ("0.0", "0.0") },
+    // Repeated "value" attributes: the parameter takes the first, and the
+    // next save must say so rather than write back a later one's text.
+    RestoreCase { "RepeatedValueTheFirstCounts", stateChunk (R"(20.0" value="90.0)", R"(1.0" value="0.0)"), stateXml ("20.0", "1.0") },
+    RestoreCase { "RepeatedNotANumberMeansDefault", stateChunk (R"(nan" value="nan)", R"(nan" value="1.0)"), stateXml ("0.0", "0.0") },
     RestoreCase { "MissingValueMeansDefault", withTrailer (processorBlock (stateXml (std::nullopt, "0.0"))), stateXml ("0.0", "0.0") },
     RestoreCase { "MissingParameterKeepsItsValue", withTrailer (processorBlock (stateXml ("10.0", {}, "QuelvaneState", true))),
                   stateXml ("10.0", "1.0") },
@@ -101,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
     // The framework's parser once went round for ever on a processing
     // instruction followed by text inside an element.
     RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
+                  startingXml },
+    // The framework's parser expands a document type's entities by unbounded
+    // recursion: one that names itself overflows the stack. No document type
+    // is read, not even a harmless one.
+    RestoreCase { "SelfReferencingEntity", withTrailer (processorBlock (std::string (xmlDeclaration)
+                      + R"(<!DOCTYPE QuelvaneState [<!ENTITY a "Y&a;">]><QuelvaneState><PARAM id="amount" value="&a;"/></QuelvaneState>)")),
+                  startingXml },
+    RestoreCase { "DocumentTypeAfterAComment", withTrailer (processorBlock (std::string (xmlDeclaration)
+                      + "<!--x--><!DOCTYPE QuelvaneState>" + restoredXml.substr (xmlDeclaration.size()))),
+                  startingXml },
+    RestoreCase { "HarmlessEntity", withTrailer (processorBlock (std::string (xmlDeclaration)
+                      + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]><QuelvaneState><PARAM id="amount" value="&v;"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)")),
                   startingXml },
     RestoreCase { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))), startingXml }),
     [] (const auto& info) { return std::string (info.param.name); });
