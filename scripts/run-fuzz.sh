@@ -32,7 +32,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # A unit that runs for a minute is a hang; a shared machine that stalls for a
 # few seconds is not. Slow units are reported, not failed.
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
+# The outer limit keeps a fuzzer that never comes back from holding up the
+# whole run; it counts as a failure.
+timeout -k 10 $((seconds + 300)) "$fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzzer.log" 2>&1 || status=$?
 
 grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED|DONE|RELOAD)' "$work/fuzzer.log" | tail -n 12
