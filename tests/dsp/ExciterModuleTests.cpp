@@ -235,3 +235,71 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
 
     EXPECT_EQ (firstDifference (processed, expected), "");
 }
+
+// A host that sends more frames than its set-up announced (or announces
+// none): nothing in the module may write past the buffers sized by that
+// set-up, which AddressSanitizer shows, and the audio equals the same input
+// in blocks of the announced size (at least one frame), with each host
+// block's automation arriving with the first of them.
+TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
+{
+    struct Case { int announced, servedAs, hostBlock, numChannels; };
+    constexpr auto rate = 48000.0;
+    constexpr auto numBlocks = 4;
+
+    for (const auto [announced, servedAs, hostBlock, numChannels] : { Case { 64, 64, 1000, 2 }, Case { 64, 64, 1000, 1 }, Case { 0, 1, 50, 2 } })
+    {
+        const auto input = makeTestSignal (numChannels, hostBlock * numBlocks, rate);
+        const auto changesFor = [] (int block) -> std::vector<quelvane::testhost::ParameterChange>
+        {
+            if (block == 1) return { amountChange (70.0) };
+            if (block == 3) return { bypassChange (true) };
+            return {};
+        };
+
+        HostedExciter overLong { rate, announced, numChannels };
+        ChangesAtBlock changes;
+
+        for (int b = 0; b < numBlocks; ++b)
+            changes[b] = changesFor (b);
+
+        const auto processed = overLong.run (input, hostBlock, changes);
+
+        HostedExciter inSize { rate, announced, numChannels };
+        Channels expected = input;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            const auto blockChanges = changesFor (b);
+
+            for (int start = b * hostBlock; start < (b + 1) * hostBlock; start += servedAs)
+            {
+                const auto length = std::min (servedAs, (b + 1) * hostBlock - start);
+                Channels in, out;
+
+                for (const auto& channel : input)
+                {
+                    in.emplace_back (channel.begin() + start, channel.begin() + start + length);
+                    out.emplace_back (static_cast<size_t> (length), 0.0f);
+                }
+
+                inSize.plugin.process (in, out, start == b * hostBlock ? std::span (blockChanges) : std::span<const quelvane::testhost::ParameterChange> {});
+
+                for (size_t c = 0; c < out.size(); ++c)
+                    std::copy (out[c].begin(), out[c].end(), expected[c].begin() + start);
+            }
+        }
+
+        EXPECT_EQ (firstDifference (processed, expected), "") << announced << " announced, " << numChannels << " channel(s)";
+    }
+}
+
+TEST (ExciterModule, RefusesANegativeBlockLength)
+{
+    HostedExciter host { 48000.0, 64 };
+    std::vector<float> left (64, 0.5f), right (64, 0.5f);
+    float* channels[] { left.data(), right.data() };
+
+    EXPECT_EQ (host.plugin.process (channels, channels, -64), Steinberg::kInvalidArgument);
+    EXPECT_EQ (left, std::vector<float> (64, 0.5f));
+}
