@@ -270,24 +270,15 @@ TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            const auto blockChanges = changesFor (b);
+            Channels hostBlockInput;
 
-            for (int start = b * hostBlock; start < (b + 1) * hostBlock; start += servedAs)
-            {
-                const auto length = std::min (servedAs, (b + 1) * hostBlock - start);
-                Channels in, out;
+            for (const auto& channel : input)
+                hostBlockInput.emplace_back (channel.begin() + b * hostBlock, channel.begin() + (b + 1) * hostBlock);
 
-                for (const auto& channel : input)
-                {
-                    in.emplace_back (channel.begin() + start, channel.begin() + start + length);
-                    out.emplace_back (static_cast<size_t> (length), 0.0f);
-                }
+            const auto output = inSize.run (hostBlockInput, servedAs, { { 0, changesFor (b) } });
 
-                inSize.plugin.process (in, out, start == b * hostBlock ? std::span (blockChanges) : std::span<const quelvane::testhost::ParameterChange> {});
-
-                for (size_t c = 0; c < out.size(); ++c)
-                    std::copy (out[c].begin(), out[c].end(), expected[c].begin() + start);
-            }
+            for (size_t c = 0; c < output.size(); ++c)
+                std::copy (output[c].begin(), output[c].end(), expected[c].begin() + b * hostBlock);
         }
 
         EXPECT_EQ (firstDifference (processed, expected), "") << announced << " announced, " << numChannels << " channel(s)";
