@@ -2,28 +2,18 @@
 # codecs that Debian's build of it expects us to link, and the helpers that
 # let one static library serve the plug-in, the tests and the benchmarks.
 
-set(_default_cache "$ENV{QUELVANE_CACHE}")
-if(NOT _default_cache)
-    set(_default_cache "$ENV{HOME}/.cache/quelvane")
-endif()
-
-# scripts/setup.sh keeps one patched tree per set of our framework patches,
-# named by the same digest as computed here.
+# scripts/setup.sh decides which tree the current framework patches call for
+# (one per set of patches, named by their digest); the build only asks it, and
+# asks again whenever a patch changes.
 file(GLOB _patches LIST_DIRECTORIES false "${CMAKE_CURRENT_SOURCE_DIR}/scripts/juce-patches/*.patch")
-list(SORT _patches)
-foreach(_patch IN LISTS _patches)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
-endforeach()
-# Hashed from the raw bytes, as the script does: file(READ) would drop the
-# carriage returns that patches of the framework's CRLF sources carry.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${_patches} "${CMAKE_CURRENT_SOURCE_DIR}/scripts/juce-patches" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/setup.sh")
 execute_process(
-    COMMAND sh -c "cat /dev/null \"$@\" | sha256sum" quelvane ${_patches}
-    OUTPUT_VARIABLE _digest
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/scripts/setup.sh" --tree
+    OUTPUT_VARIABLE QUELVANE_JUCE_DIR
     OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
-string(SUBSTRING "${_digest}" 0 12 _digest)
-
-set(QUELVANE_JUCE_DIR "${_default_cache}/juce-8.0.6+ds-2-${_digest}")
+get_filename_component(_tree_name "${QUELVANE_JUCE_DIR}" NAME)
 
 if(NOT EXISTS "${QUELVANE_JUCE_DIR}/modules")
     message(FATAL_ERROR "No framework tree at ${QUELVANE_JUCE_DIR}: run scripts/setup.sh first")
@@ -31,7 +21,7 @@ endif()
 
 # One binary folder per tree: the framework's nested tool build remembers its
 # source tree and refuses another one in the same folder.
-add_subdirectory("${QUELVANE_JUCE_DIR}" "juce-${_digest}" EXCLUDE_FROM_ALL)
+add_subdirectory("${QUELVANE_JUCE_DIR}" "${_tree_name}" EXCLUDE_FROM_ALL)
 
 # Debian strips the bundled codecs from the framework; the audio-format module
 # then needs the system's FLAC and Ogg/Vorbis, which nothing else links for us.

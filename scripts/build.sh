@@ -2,7 +2,5 @@
 # Builds Quelvane.vst3 (Release) and installs it into ~/.vst3, where hosts look.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-mkdir -p "$repo/build"
-configure_and_build release "Quelvane_VST3 install-vst3" -DCMAKE_BUILD_TYPE=Release \
-    -DQUELVANE_BUILD_TESTS=OFF -DQUELVANE_BUILD_BENCHMARKS=OFF
+configure_and_build release "Quelvane_VST3 install-vst3" "${release_options[@]}"
 echo "Installed $HOME/.vst3/Quelvane.vst3"

@@ -14,7 +14,7 @@ if [ $# -ge 1 ]; then
     cmake --build "$build" --parallel "$jobs" --target EditorHostedViewTests
 else
     build="$repo/build/release"
-    configure_and_build release "EditorHostedViewTests" -DCMAKE_BUILD_TYPE=Release
+    configure_and_build release "EditorHostedViewTests" "${release_options[@]}"
 fi
 
 work="$(mktemp -d)"

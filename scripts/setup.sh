@@ -2,6 +2,10 @@
 # Installs the Debian packages the build and tests need and brings JUCE 8
 # from Debian's source package into a cache folder outside the clone.
 # Idempotent: a second run finds everything in place and does nothing.
+#
+#   scripts/setup.sh          installs and prepares what is missing
+#   scripts/setup.sh --tree   only prints the path of the framework tree that
+#                             the current patches call for (the build asks this)
 set -euo pipefail
 export LC_ALL=C
 
@@ -44,6 +48,30 @@ install_packages()
         || fail "installing Debian packages failed: ${missing[*]}"
 }
 
+# The mirror of the first enabled bookworm "deb" entry in the machine's apt
+# sources, one-line and deb822 files alike, so that whatever mirror or proxy
+# the machine is set up with serves the framework's source too.
+write_private_sources()
+{
+    local apt="$1" sourcelist sourceparts
+    eval "$(apt-config shell sourcelist Dir::Etc::sourcelist/f sourceparts Dir::Etc::sourceparts/d)"
+
+    local files=()
+    [ -f "$sourcelist" ] && files+=("$sourcelist")
+    shopt -s nullglob
+    files+=("$sourceparts"*.list "$sourceparts"*.sources)
+    shopt -u nullglob
+
+    local uri="" keyring=""
+    [ ${#files[@]} -gt 0 ] && read -r uri keyring < <(awk -v keyfile="$apt/embedded-keyring.asc" \
+        -f "$here/find-debian-mirror.awk" "${files[@]}")
+    [ -n "$uri" ] || fail "no enabled Debian bookworm 'deb' source in ${sourcelist} or ${sourceparts}: add one for a Debian mirror, then run this again"
+
+    local options=""
+    [ "$keyring" != "-" ] && options="[signed-by=$keyring] "
+    echo "deb-src ${options}$uri trixie main" > "$apt/sources.list"
+}
+
 patch_digest()
 {
     local patches=("$repo"/scripts/juce-patches/*.patch)
@@ -61,10 +89,10 @@ fetch_juce()
     rm -rf "$work" "$pristine.partial"
     mkdir -p "$work" "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
 
-    # A private apt configuration: one deb-src line for trixie, its own lists and
-    # cache, so the system's sources are never touched.
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian trixie main" \
-        > "$apt/sources.list"
+    # A private apt configuration: one deb-src line for trixie from the mirror
+    # (and with the keyring) that this machine's own bookworm sources use, its
+    # own lists and cache, so the system's sources are never touched.
+    write_private_sources "$apt"
     local aptopts=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/sources.list.d"
                    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Get::List-Cleanup=0"
                    -o "APT::Sandbox::User=root")
@@ -107,10 +135,15 @@ patch_juce()
     mv "$juce_tree.partial" "$juce_tree"
 }
 
-install_packages
-mkdir -p "$cache"
 pristine="$cache/juce-$juce_version"
 juce_tree="$cache/juce-$juce_version-$(patch_digest)"
+
+if [ "${1:-}" = "--tree" ]; then
+    echo "$juce_tree"
+    exit 0
+fi
+
+install_packages
+mkdir -p "$cache"
 fetch_juce
 patch_juce
-echo "$juce_tree"

@@ -27,20 +27,16 @@ stage()
     "$@" 2>&1 | tee "$log" || failed_stages+=("$name|$log")
 }
 
-# Window tests need an X display; the suite brings its own.
+# Window tests need an X display; the suite brings its own. Tests run in
+# parallel; those that move the pointer or read the screen take the display in
+# turn (their RESOURCE_LOCK). A run that finds no tests is a failure.
 run_ctest()
 {
     local folder="$repo/build/$1"
     shift
-    (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@")
-}
-
-build_and_test()
-{
-    local folder="$1" ctest_args="$2"
-    shift 2
-    # shellcheck disable=SC2086
-    configure_and_build "$folder" "" "$@" && run_ctest "$folder" $ctest_args
+    command -v xvfb-run >/dev/null || { echo "test: xvfb-run is missing (Debian package xvfb), so the suite cannot run" >&2; return 1; }
+    (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --output-on-failure --no-tests=error --timeout 600 --parallel "$jobs" "$@")
 }
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
@@ -48,20 +44,24 @@ export LSAN_OPTIONS="suppressions=$repo/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$repo/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
-stage "Release build" build_and_test release "" -DCMAKE_BUILD_TYPE=Release
+release_suite() { configure_and_build release "" "${release_options[@]}" && run_ctest release; }
 
-stage "Debug build under AddressSanitizer and UndefinedBehaviorSanitizer" \
-    build_and_test sanitize "" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=address,undefined \
-    -DQUELVANE_BUILD_FUZZER=ON -DQUELVANE_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# Benchmarks stay out of the sanitizer builds; the fuzzer is built here and run
+# in its own stage.
+sanitize_suite() { configure_and_build sanitize "" "${sanitize_options[@]}" && run_ctest sanitize; }
 
-if [ -x "$repo/scripts/run-fuzz.sh" ]; then
-    stage "Fuzzing the state restore for $fuzz_seconds s" bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
-fi
+# Only the concurrency tests run under ThreadSanitizer, so only they and the
+# module they load are built.
+tsan_suite()
+{
+    configure_and_build tsan "Quelvane_VST3 StateConcurrencyTests" "${tsan_options[@]}" \
+        && run_ctest tsan --tests-regex Concurrency
+}
 
-stage "Concurrency tests under ThreadSanitizer" \
-    build_and_test tsan "-R Concurrency" -DCMAKE_BUILD_TYPE=Debug -DQUELVANE_SANITIZERS=thread \
-    -DQUELVANE_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+stage "Release build and suite" release_suite
+stage "Debug build and suite under AddressSanitizer and UndefinedBehaviorSanitizer" sanitize_suite
+stage "Fuzzing the state restore for $fuzz_seconds s" bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
+stage "Concurrency tests under ThreadSanitizer" tsan_suite
 
 if [ ${#failed_stages[@]} -gt 0 ]; then
     for failure in "${failed_stages[@]}"; do
