@@ -27,9 +27,9 @@ stage()
     "$@" 2>&1 | tee "$log" || failed_stages+=("$name|$log")
 }
 
-# Window tests need an X display; the suite brings its own. Tests run in
-# parallel; those that move the pointer or read the screen take the display in
-# turn (their RESOURCE_LOCK). A run that finds no tests is a failure.
+# Tests run in parallel. Window tests bring an X server each (see
+# tests/CMakeLists.txt); the rest share one, in case the framework looks for a
+# display. A run that finds no tests is a failure.
 run_ctest()
 {
     local folder="$repo/build/$1"
