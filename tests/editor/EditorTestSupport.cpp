@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "XDisplay.h"
+#include "display/XDisplay.h"
 
 #include <BinaryData.h>
 
@@ -12,7 +12,7 @@ namespace juce::detail
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
-namespace EditorTest
+namespace quelvane::test
 {
     Raster toRaster (const juce::Image& image)
     {

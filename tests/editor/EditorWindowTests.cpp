@@ -9,14 +9,14 @@
 
 #include <thread>
 
-using namespace EditorTest;
+using namespace quelvane::test;
 
 namespace
 {
     using Log = std::vector<std::string>;
 
-    void expectFaceplate (const Raster& shown, bool bypassed) { EditorTest::expectFaceplate (shown, decodedPictures(), bypassed); }
-    void expectFrame (const Raster& shown, int frame) { EditorTest::expectFrame (shown, decodedPictures(), frame); }
+    void expectFaceplate (const Raster& shown, bool bypassed) { quelvane::test::expectFaceplate (shown, decodedPictures(), bypassed); }
+    void expectFrame (const Raster& shown, int frame) { quelvane::test::expectFrame (shown, decodedPictures(), frame); }
 }
 
 TEST (EditorWindow, HasAFixedSizeAndFixedChildRectangles)

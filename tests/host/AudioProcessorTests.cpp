@@ -3,7 +3,8 @@
 // bypass switch, all through the interfaces a DAW uses.
 
 #include "HostExpectations.h"
-#include "harness/TestHost.h"
+#include "host/ParameterIds.h"
+#include "host/TestHost.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/vstspeaker.h>
@@ -19,8 +20,7 @@
 #include <optional>
 #include <string>
 
-using namespace quelvane::hosttests;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 using namespace Steinberg;
 
 namespace
@@ -54,7 +54,7 @@ namespace
         EXPECT_EQ (plugin.setProcessing (true), kResultOk);
 
         AudioChannels rendered (2);
-        const ParameterChange amountUp[] { { amountId, 0, 1.0 } };
+        const ParameterChange amountUp[] { { ParamId::amount, 0, 1.0 } };
 
         for (int start = 0; start < length; start += blockSize)
         {
@@ -293,7 +293,7 @@ TEST (Bypass, ToggledThroughParameterChangesStillRunsTheProcessor)
         impulse[0][0] = impulse[1][0] = 1.0f;
 
         AudioChannels output (2, std::vector<float> (64, 0.0f));
-        const ParameterChange change[] { { bypassId, 0, bypass } };
+        const ParameterChange change[] { { ParamId::bypass, 0, bypass } };
         ASSERT_EQ (plugin.process (impulse, output, change), kResultOk);
 
         for (const auto& channel : output)

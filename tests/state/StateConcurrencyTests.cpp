@@ -11,7 +11,8 @@
 //   - a second UI-side thread writes parameter values through the edit
 //     controller, as a host's generic editor or a control surface would.
 
-#include "StateHost.h"
+#include "host/HostedPlugin.h"
+#include "state/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,14 @@
 #include <cmath>
 #include <thread>
 
-using namespace quelvane::testing;
-using quelvane::testhost::AudioChannels;
-using quelvane::testhost::ParameterChange;
+using namespace quelvane::test;
 
 TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 {
     constexpr int stateRounds = 400;
     constexpr int block = 256;
 
-    StateHost host { 48000.0, block };
+    HostedPlugin host { 48000.0, block };
 
     const Bytes chunks[] { stateChunk ("12.5", "0.0"), stateChunk ("99.99", "1.0"), stateChunk ("50", "0.0"),
                            withTrailer (processorBlock (stateXml ("5.0", {}, "QuelvaneState", true))) };
@@ -85,7 +84,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
         if (host.plugin.setState (chunks[round % std::size (chunks)]) != Steinberg::kResultOk)
             ++failedCalls;
 
-        const auto saved = host.save();
+        const auto saved = host.plugin.getState();
 
         if (saved.size() < 40 || xmlOf (saved).find ("<QuelvaneState>") == std::string::npos)
             ++failedCalls;
