@@ -107,6 +107,8 @@ namespace quelvane::test
         PanelButton* button = nullptr;
 
     private:
+        // Fails the test, instead of crashing it, when there is no editor.
+        bool hasEditor() const;
         void sendMouse (juce::Point<int> windowPoint, juce::ModifierKeys modifiers);
 
         juce::int64 eventTime = juce::Time::currentTimeMillis();

@@ -227,6 +227,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     processor.apvts.getParameter ("amount")->setValueNotifyingHost (0.3f);
 
     auto first = openEditor (processor);
+    ASSERT_NE (first, nullptr);
     const auto firstShown = toRaster (first->createComponentSnapshot (first->getLocalBounds()));
 
     std::vector<juce::Image> held;
@@ -242,6 +243,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     // Reopening the view: the framework allows one editor per processor.
     first.reset();
     auto second = openEditor (processor);
+    ASSERT_NE (second, nullptr);
 
     for (size_t i = 0; i < held.size(); ++i)
     {

@@ -51,7 +51,7 @@ TEST (SavedChunk, HasTheFixedLayoutByteForByte)
             host.setParameters (amount, bypassed);
 
         const auto saved = host.plugin.getState();
-        ASSERT_EQ (expected.size(), size) << name;
+        EXPECT_EQ (saved.size(), size) << name;
         EXPECT_EQ (saved, expected) << name << ": " << std::string (saved.begin(), saved.end());
         EXPECT_EQ (host.plugin.getState(), saved) << name << ": a second save differs";
     }

@@ -47,7 +47,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
         auto output = input;
 
-        for (int b = 0; ! finished || b < 100; ++b)
+        for (int b = 0; ! finished; ++b)
         {
             std::vector<ParameterChange> changes;
 
@@ -70,7 +70,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
     std::thread controls ([&]
     {
-        for (int i = 0; ! finished || i < 100; ++i, ++controlWrites)
+        for (int i = 0; ! finished; ++i, ++controlWrites)
             if (host.plugin.setParamNormalized (i % 2 == 0 ? ParamId::amount : ParamId::bypass, (i % 11) / 10.0) != Steinberg::kResultOk)
                 ++failedCalls;
     });
@@ -78,6 +78,9 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     // The state calls start once both other threads are under way.
     while (blocksProcessed == 0 || controlWrites == 0)
         std::this_thread::yield();
+
+    const auto blocksBefore = blocksProcessed.load();
+    const auto writesBefore = controlWrites.load();
 
     for (int round = 0; round < stateRounds; ++round)
     {
@@ -90,11 +93,18 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
             ++failedCalls;
     }
 
+    // Both other threads must have got on while the state calls ran, or the
+    // calls never met processing and writing at all; a thread that stopped
+    // or stalled behind them shows here.
+    const auto blocksDuring = blocksProcessed - blocksBefore;
+    const auto writesDuring = controlWrites - writesBefore;
+
     finished = true;
     audio.join();
     controls.join();
 
     EXPECT_EQ (failedCalls, 0);
     EXPECT_EQ (badSamples, 0);
-    EXPECT_GE (blocksProcessed, 100);
+    EXPECT_GT (blocksDuring, 0) << "no block was processed while the state was saved and restored";
+    EXPECT_GT (writesDuring, 0) << "no parameter was written while the state was saved and restored";
 }
