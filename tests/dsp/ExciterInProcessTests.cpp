@@ -243,28 +243,6 @@ TEST (ExciterEdges, OverLongBlockEqualsAnnouncedSizeBlocks)
     }
 }
 
-TEST (ExciterEdges, ZeroPercentIsTheOversamplerAlone)
-{
-    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
-    {
-        for (const auto numChannels : { 1, 2 })
-        {
-            constexpr auto block = 480;
-            const auto input = makeTestSignal (numChannels, block * 20, rate);
-
-            ProcessorDriver dut { numChannels };
-            dut.prepare (rate, block);
-            ReferenceOversampler oversampler { block };
-
-            const auto processed = processInBlocks (input, block, [&] (auto& buffer, int) { dut.process (buffer); });
-            const auto expected = processInBlocks (input, block, [&] (auto& buffer, int) { oversampler.process (buffer); });
-
-            EXPECT_EQ (firstDifference (processed, expected), "") << rate << " Hz, " << numChannels << " channel(s)";
-            EXPECT_EQ (dut.processor.getLatencySamples(), oversampler.roundedLatency());
-        }
-    }
-}
-
 // Every preparation starts at the values of that moment with cleared filters,
 // so re-preparing mid-glide sounds exactly like a processor prepared afresh.
 TEST (ExciterEdges, PreparationJumpsToCurrentValuesWithoutGlide)

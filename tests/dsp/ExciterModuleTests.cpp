@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace quelvane::test;
@@ -78,13 +79,30 @@ namespace
     }
 }
 
+// Zero until the first activation, whatever the set-up, then the
+// oversampler's latency rounded, at every rate and block size and without a
+// set-up at all (the client's default); the host hears of it once.
 TEST (ExciterModule, ReportsTheOversamplersLatencyRoundedAndNotifiesTheHostOnce)
 {
-    PluginInstance plugin { builtModule() };
-    EXPECT_EQ (plugin.processor().getLatencySamples(), 0u) << "latency before the first activation";
-
     const auto expected = ReferenceOversampler { 64 }.roundedLatency();
     ASSERT_GT (expected, 0);
+
+    for (const auto rate : { std::optional<double>(), std::optional (44100.0), std::optional (48000.0), std::optional (96000.0) })
+    {
+        const auto label = rate.has_value() ? std::to_string (*rate) + " Hz" : std::string ("no set-up");
+        PluginInstance fresh { builtModule() };
+
+        if (rate.has_value())
+        {
+            ASSERT_EQ (fresh.setupProcessing (*rate, 512), Steinberg::kResultOk);
+        }
+
+        EXPECT_EQ (fresh.processor().getLatencySamples(), 0u) << "before the first activation, " << label;
+        ASSERT_EQ (fresh.setActive (true), Steinberg::kResultOk);
+        EXPECT_EQ (fresh.processor().getLatencySamples(), static_cast<Steinberg::uint32> (expected)) << label;
+    }
+
+    PluginInstance plugin { builtModule() };
 
     for (const auto rate : rates)
     {

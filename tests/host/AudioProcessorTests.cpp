@@ -1,6 +1,7 @@
 // The host's view of the audio side: buses and their arrangements, sample
-// precision, processing set-up and activation, latency, tail, and the
-// bypass switch, all through the interfaces a DAW uses.
+// precision, processing set-up and activation, tail, and the bypass switch,
+// all through the interfaces a DAW uses. The latency's value and its report
+// are the exciter's tests of the built module.
 
 #include "HostExpectations.h"
 #include "host/ParameterIds.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
-#include <optional>
 #include <string>
 
 using namespace quelvane::test;
@@ -236,26 +236,6 @@ TEST (Activation, WithoutASetupPreparesFor44100HzAnd1024Samples)
     EXPECT_EQ (withoutSetup, renderFreshInstance (setUpFor (44100.0, 1024), 1024));
     EXPECT_NE (withoutSetup, renderFreshInstance (setUpFor (48000.0, 1024), 1024))
         << "the set-up's rate does not show in the output, so this test proves nothing";
-}
-
-TEST (Latency, IsZeroUntilActivationAndThenTheOversamplersLatency)
-{
-    // No rate: the client's default set-up.
-    for (const auto sampleRate : { std::optional<double>(), std::optional (44100.0), std::optional (48000.0), std::optional (96000.0) })
-    {
-        const auto label = sampleRate.has_value() ? std::to_string (*sampleRate) : std::string ("no set-up");
-        PluginInstance plugin { builtModule() };
-
-        if (sampleRate.has_value())
-        {
-            ASSERT_EQ (plugin.setupProcessing (*sampleRate, 512), kResultOk);
-        }
-
-        EXPECT_EQ (plugin.processor().getLatencySamples(), 0u) << label;
-
-        ASSERT_EQ (plugin.setActive (true), kResultOk);
-        EXPECT_EQ (plugin.processor().getLatencySamples(), oversamplerLatency) << label;
-    }
 }
 
 TEST (Tail, IsNone)
