@@ -29,8 +29,6 @@ namespace quelvane::test
 
     namespace Picture
     {
-        inline constexpr int faceplateWidth = 1040, faceplateHeight = 1291;
-
         constexpr Box frame (int n) noexcept { return { (n % 16) * 440, (n / 16) * 440, 440, 440 }; }
     }
 }
