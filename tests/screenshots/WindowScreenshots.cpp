@@ -43,7 +43,7 @@ TEST_F (Screenshots, OfTheWindowActiveAndBypassed)
         expectFaceplate (shown, picturesFromFiles(), bypassed);
         expectFrame (shown, picturesFromFiles(), 79);
 
-        if (::testing::Test::HasFailure())
+        if (HasFailure())
             return;
 
         const auto name = bypassed ? "screenshot-bypassed.ppm" : "screenshot-active.ppm";
