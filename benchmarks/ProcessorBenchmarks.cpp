@@ -9,16 +9,16 @@
 // ProcessorOverFloor) is processor time over floor time, measured in
 // alternation so that both see the same machine.
 
-#include "BlockRunner.h"
-#include "ReferenceExciter.h"
-#include "TestSignal.h"
-#include "processor/QuelvaneProcessor.h"
+#include "audio/BlockRunner.h"
+#include "audio/ProcessorDriver.h"
+#include "audio/ReferenceExciter.h"
+#include "audio/TestSignal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
-using namespace quelvane::testing;
+using namespace quelvane::test;
 
 namespace
 {
@@ -37,31 +37,14 @@ namespace
     };
 
     // The processor prepared as a host would, at 50 %.
-    class Processor
+    class Processor : public ProcessorDriver
     {
     public:
-        explicit Processor (const Setup& s)
+        explicit Processor (const Setup& s) : ProcessorDriver (s.numChannels)
         {
-            if (s.numChannels == 1)
-            {
-                juce::AudioProcessor::BusesLayout mono;
-                mono.inputBuses.add (juce::AudioChannelSet::mono());
-                mono.outputBuses.add (juce::AudioChannelSet::mono());
-                processor.setBusesLayout (mono);
-            }
-
-            auto* amount = processor.apvts.getParameter ("amount");
-            amount->setValueNotifyingHost (amount->convertTo0to1 (amountPercent));
-            processor.setRateAndBufferSizeDetails (s.rate, s.block);
-            processor.prepareToPlay (s.rate, s.block);
+            setParameters (amountPercent, false);
+            prepare (s.rate, s.block);
         }
-
-        void process (juce::AudioBuffer<float>& buffer) { processor.processBlock (buffer, midi); }
-
-        QuelvaneProcessor processor;
-
-    private:
-        juce::MidiBuffer midi;
     };
 
     class Floor

@@ -2,7 +2,7 @@
 // amount 50 %) and one chunk for each restore rule, so that fuzzing starts from every
 // path the restore can take.
 
-#include "StateChunks.h"
+#include "state/StateChunks.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-using namespace quelvane::testing;
+using namespace quelvane::test;
 
 int main (int argc, char** argv)
 {

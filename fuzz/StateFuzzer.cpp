@@ -3,8 +3,8 @@
 // reported by the sanitizers, the saved chunk keeps its frame, and both
 // parameters stay within their ranges.
 
-#include "HostParameterIds.h"
-#include "harness/TestHost.h"
+#include "host/ParameterIds.h"
+#include "host/TestHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,7 @@
 
 namespace
 {
-    using quelvane::testhost::Bytes;
-    using quelvane::testhost::PluginInstance;
-    namespace ParamId = quelvane::testing::ParamId;
+    using namespace quelvane::test;
 
     void require (bool condition, const char* what)
     {
@@ -53,7 +51,7 @@ namespace
 
     PluginInstance& instance()
     {
-        static PluginInstance plugin { quelvane::testhost::builtModule() };
+        static PluginInstance plugin { builtModule() };
         return plugin;
     }
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Photographs the editor for the README: builds the module and its hosted-view
-# test, which opens the real module's view in an X window under Xvfb as a DAW
-# would, and writes docs/screenshot-active.png and docs/screenshot-bypassed.png
-# (the bypass button clicked with the real pointer). Needs xvfb, xdotool and
-# imagemagick.
+# Photographs the editor for the README: builds the module and the screenshot
+# tool (tests/screenshots), which opens the real module's view in an X window
+# under Xvfb as a DAW would, and writes docs/screenshot-active.png and
+# docs/screenshot-bypassed.png (the bypass button clicked with the real
+# pointer). Needs xvfb, xdotool and imagemagick.
 #
 #   scripts/make-screenshots.sh               builds into build/release first
 #   scripts/make-screenshots.sh <build dir>   uses a folder already built
@@ -11,17 +11,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ $# -ge 1 ]; then
     build="$(cd "$1" && pwd)"
-    cmake --build "$build" --parallel "$jobs" --target EditorHostedViewTests
+    cmake --build "$build" --parallel "$jobs" --target WindowScreenshots
 else
     build="$repo/build/release"
-    configure_and_build release "EditorHostedViewTests" "${release_options[@]}"
+    configure_and_build release "WindowScreenshots" "${release_options[@]}"
 fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 if ! QUELVANE_SCREENSHOT_DIR="$work" xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$build/tests/editor/EditorHostedViewTests" --gtest_filter='HostedView.SavesScreenshotsWhenAskedTo' \
+        "$build/tests/screenshots/WindowScreenshots" \
         >"$work/log" 2>&1; then
     grep -v '^X error (tolerated)' "$work/log" >&2
     echo "the window did not show what it should; no screenshots written" >&2

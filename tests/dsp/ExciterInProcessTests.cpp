@@ -2,43 +2,83 @@
 // behaviours that only show from inside the process: blocks before
 // preparation, empty and over-long blocks, re-preparation, the mono layout.
 
-#include "ExciterDriver.h"
-#include "TestSignal.h"
+#include "audio/BlockRunner.h"
+#include "audio/ProcessorDriver.h"
+#include "audio/ReferenceExciter.h"
+#include "audio/SampleComparison.h"
+#include "audio/TestSignal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
-#include <sstream>
+#include <vector>
 
-using namespace quelvane::testing;
+using namespace quelvane::test;
 
 namespace
 {
-    // Empty when the two are identical bit for bit, otherwise where they first differ.
-    std::string firstDifference (const Channels& actual, const Channels& expected)
+    struct ParameterMove
     {
-        for (size_t c = 0; c < expected.size(); ++c)
+        double atSeconds;
+        float amountPercent;
+        bool bypassed;
+    };
+
+    // Parameter values before preparation, then moves applied before the first
+    // block that starts at or after each move's time.
+    struct Schedule
+    {
+        const char* name;
+        float initialAmount;
+        bool initialBypass;
+        std::vector<ParameterMove> moves;
+    };
+
+    struct Outputs
+    {
+        AudioChannels processor, reference;
+    };
+
+    // The processor and the reference exciter in the same blocks with the same
+    // parameter moves. Block sizes are used in turn until the signal is used
+    // up; the largest is announced as the maximum when both are prepared.
+    Outputs runBoth (const AudioChannels& input, double sampleRate, const std::vector<int>& blockSizes, const Schedule& schedule)
+    {
+        const auto numChannels = static_cast<int> (input.size());
+        const auto numFrames = static_cast<int> (input.front().size());
+        const auto maxBlock = std::max (1, *std::max_element (blockSizes.begin(), blockSizes.end()));
+
+        ProcessorDriver dut { numChannels };
+        ReferenceExciter reference;
+
+        dut.setParameters (schedule.initialAmount, schedule.initialBypass);
+        dut.prepare (sampleRate, maxBlock);
+        reference.prepare (sampleRate, maxBlock, dut.rawAmount(), dut.bypassed());
+
+        Outputs out { input, input };
+        auto nextMove = schedule.moves.begin();
+        size_t blockIndex = 0;
+
+        for (int start = 0; start < numFrames; ++blockIndex)
         {
-            const auto& a = actual[c];
-            const auto& e = expected[c];
+            const auto length = std::min (blockSizes[blockIndex % blockSizes.size()], numFrames - start);
 
-            if (std::memcmp (a.data(), e.data(), e.size() * sizeof (float)) == 0)
-                continue;
+            for (; nextMove != schedule.moves.end() && nextMove->atSeconds * sampleRate <= start; ++nextMove)
+                dut.setParameters (nextMove->amountPercent, nextMove->bypassed);
 
-            for (size_t i = 0; i < e.size(); ++i)
-            {
-                if (std::memcmp (&a[i], &e[i], sizeof (float)) != 0)
-                {
-                    std::ostringstream out;
-                    out.precision (9);
-                    out << "channel " << c << ", frame " << i << ": " << a[i] << " instead of " << e[i];
-                    return out.str();
-                }
-            }
+            auto buffer = bufferFrom (input, start, length);
+            dut.process (buffer);
+            copyInto (out.processor, buffer, start);
+
+            auto expected = bufferFrom (input, start, length);
+            reference.process (expected, dut.rawAmount(), dut.bypassed());
+            copyInto (out.reference, expected, start);
+
+            start += length;
         }
 
-        return {};
+        return out;
     }
 
     const std::vector<Schedule> schedules {
@@ -104,7 +144,7 @@ TEST (ExciterEdges, BlockBeforeAnyPreparationPassesUnchanged)
     {
         for (const auto amount : { 0.0f, 100.0f })
         {
-            ProcessorUnderTest dut { numChannels };
+            ProcessorDriver dut { numChannels };
             dut.setParameters (amount, false);
 
             const auto input = makeTestSignal (numChannels, 480, 48000.0);
@@ -129,7 +169,7 @@ TEST (ExciterEdges, EmptyBlockSetsTargetsWithoutAdvancing)
 
     const auto run = [&] (bool withEmptyBlock, bool throughReference)
     {
-        ProcessorUnderTest dut { 2 };
+        ProcessorDriver dut { 2 };
         ReferenceExciter reference;
         dut.prepare (rate, block);
         reference.prepare (rate, block, 0.0f, false);
@@ -176,12 +216,12 @@ TEST (ExciterEdges, OverLongBlockEqualsAnnouncedSizeBlocks)
         constexpr auto rate = 44100.0;
         const auto input = makeTestSignal (2, hostBlock * 4, rate);
 
-        ProcessorUnderTest dut { 2 };
+        ProcessorDriver dut { 2 };
         ReferenceExciter reference;
         dut.prepare (rate, announced);
         reference.prepare (rate, servedAs, 0.0f, false);
 
-        Channels processed = input, expected = input;
+        AudioChannels processed = input, expected = input;
 
         for (int b = 0; b < 4; ++b)
         {
@@ -203,28 +243,6 @@ TEST (ExciterEdges, OverLongBlockEqualsAnnouncedSizeBlocks)
     }
 }
 
-TEST (ExciterEdges, ZeroPercentIsTheOversamplerAlone)
-{
-    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
-    {
-        for (const auto numChannels : { 1, 2 })
-        {
-            constexpr auto block = 480;
-            const auto input = makeTestSignal (numChannels, block * 20, rate);
-
-            ProcessorUnderTest dut { numChannels };
-            dut.prepare (rate, block);
-            ReferenceOversampler oversampler { block };
-
-            const auto processed = processInBlocks (input, block, [&] (auto& buffer, int) { dut.process (buffer); });
-            const auto expected = processInBlocks (input, block, [&] (auto& buffer, int) { oversampler.process (buffer); });
-
-            EXPECT_EQ (firstDifference (processed, expected), "") << rate << " Hz, " << numChannels << " channel(s)";
-            EXPECT_EQ (dut.processor.getLatencySamples(), oversampler.roundedLatency());
-        }
-    }
-}
-
 // Every preparation starts at the values of that moment with cleared filters,
 // so re-preparing mid-glide sounds exactly like a processor prepared afresh.
 TEST (ExciterEdges, PreparationJumpsToCurrentValuesWithoutGlide)
@@ -237,7 +255,7 @@ TEST (ExciterEdges, PreparationJumpsToCurrentValuesWithoutGlide)
         {
             const auto input = makeTestSignal (2, block * 12, rate);
 
-            ProcessorUnderTest reused { 2 };
+            ProcessorDriver reused { 2 };
             reused.prepare (48000.0, 64);
             reused.setParameters (amount, false);
 
@@ -245,7 +263,7 @@ TEST (ExciterEdges, PreparationJumpsToCurrentValuesWithoutGlide)
             reused.process (warmUp);                // now mid-glide
             reused.prepare (rate, block);
 
-            ProcessorUnderTest fresh { 2 };
+            ProcessorDriver fresh { 2 };
             fresh.setParameters (amount, false);
             fresh.prepare (rate, block);
 
@@ -265,7 +283,7 @@ TEST (ExciterEdges, MonoIsTheLeftOfAStereoPairWithSilentRight)
 {
     constexpr auto rate = 48000.0;
     const auto mono = makeTestSignal (1, 9600, rate);
-    const Channels stereo { mono.front(), std::vector<float> (mono.front().size(), 0.0f) };
+    const AudioChannels stereo { mono.front(), std::vector<float> (mono.front().size(), 0.0f) };
 
     const std::vector<int> blocks { 256, 17 };
     const Schedule schedule { "moves", 100.0f, false, { { 0.05, 30.0f, false }, { 0.1, 30.0f, true } } };
@@ -273,8 +291,8 @@ TEST (ExciterEdges, MonoIsTheLeftOfAStereoPairWithSilentRight)
     const auto monoOut = runBoth (mono, rate, blocks, schedule).processor;
     const auto stereoOut = runBoth (stereo, rate, blocks, schedule).processor;
 
-    EXPECT_EQ (firstDifference (monoOut, Channels { stereoOut.front() }), "");
-    EXPECT_EQ (firstDifference (Channels { stereoOut.back() }, Channels { stereo.back() }), "");
+    EXPECT_EQ (firstDifference (monoOut, AudioChannels { stereoOut.front() }), "");
+    EXPECT_EQ (firstDifference (AudioChannels { stereoOut.back() }, AudioChannels { stereo.back() }), "");
 }
 
 // A host may send anything as automation; a NaN amount must not reach the
@@ -285,7 +303,7 @@ TEST (ExciterEdges, AmountThatIsNotANumberCountsAsZero)
     constexpr auto block = 480;
     const auto input = makeTestSignal (2, block * 10, rate);
 
-    ProcessorUnderTest dut { 2 };
+    ProcessorDriver dut { 2 };
     dut.prepare (rate, block);
     ReferenceOversampler oversampler { block };
 

@@ -3,20 +3,20 @@
 // 0 % and when bypassed. The framework linked here serves only as the
 // yardstick (the oversampler alone and the reference exciter).
 
-#include "BlockRunner.h"
-#include "HostedExciter.h"
-#include "ReferenceExciter.h"
-#include "TestSignal.h"
+#include "audio/BlockRunner.h"
+#include "audio/ReferenceExciter.h"
+#include "audio/SampleComparison.h"
+#include "audio/TestSignal.h"
+#include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <chrono>
-#include <cstring>
+#include <optional>
 #include <thread>
 
-using namespace quelvane::testing;
-using quelvane::testhost::PluginInstance;
+using namespace quelvane::test;
 
 namespace
 {
@@ -44,9 +44,9 @@ namespace
         return count();
     }
 
-    Channels constant (int numChannels, int numFrames, float value)
+    AudioChannels constant (int numChannels, int numFrames, float value)
     {
-        return Channels (static_cast<size_t> (numChannels), std::vector<float> (static_cast<size_t> (numFrames), value));
+        return AudioChannels (static_cast<size_t> (numChannels), std::vector<float> (static_cast<size_t> (numFrames), value));
     }
 
     // On a constant input the high-passed band is silent, so the output is the
@@ -77,26 +77,32 @@ namespace
 
         return (after - before) / slope;
     }
-
-    std::string firstDifference (const Channels& actual, const Channels& expected)
-    {
-        for (size_t c = 0; c < expected.size(); ++c)
-            for (size_t i = 0; i < expected[c].size(); ++i)
-                if (std::memcmp (&actual[c][i], &expected[c][i], sizeof (float)) != 0)
-                    return "channel " + std::to_string (c) + ", frame " + std::to_string (i) + ": "
-                         + std::to_string (actual[c][i]) + " instead of " + std::to_string (expected[c][i]);
-
-        return {};
-    }
 }
 
+// Zero until the first activation, whatever the set-up, then the
+// oversampler's latency rounded, at every rate and block size and without a
+// set-up at all (the client's default); the host hears of it once.
 TEST (ExciterModule, ReportsTheOversamplersLatencyRoundedAndNotifiesTheHostOnce)
 {
-    PluginInstance plugin { quelvane::testhost::builtModule() };
-    EXPECT_EQ (plugin.processor().getLatencySamples(), 0u) << "latency before the first activation";
-
     const auto expected = ReferenceOversampler { 64 }.roundedLatency();
     ASSERT_GT (expected, 0);
+
+    for (const auto rate : { std::optional<double>(), std::optional (44100.0), std::optional (48000.0), std::optional (96000.0) })
+    {
+        const auto label = rate.has_value() ? std::to_string (*rate) + " Hz" : std::string ("no set-up");
+        PluginInstance fresh { builtModule() };
+
+        if (rate.has_value())
+        {
+            ASSERT_EQ (fresh.setupProcessing (*rate, 512), Steinberg::kResultOk);
+        }
+
+        EXPECT_EQ (fresh.processor().getLatencySamples(), 0u) << "before the first activation, " << label;
+        ASSERT_EQ (fresh.setActive (true), Steinberg::kResultOk);
+        EXPECT_EQ (fresh.processor().getLatencySamples(), static_cast<Steinberg::uint32> (expected)) << label;
+    }
+
+    PluginInstance plugin { builtModule() };
 
     for (const auto rate : rates)
     {
@@ -130,7 +136,7 @@ TEST (ExciterModule, GlidesAndBypassFadesLastFiftyMillisecondsOfOversampledFrame
 
         for (const auto& [name, changes] : cases)
         {
-            HostedExciter host { rate, block };
+            HostedPlugin host { rate, block };
             const auto output = host.run (constant (2, static_cast<int> (0.3 * rate), 0.5f), block, changes);
 
             const auto expected = glideHostFrames (rate);
@@ -152,14 +158,14 @@ TEST (ExciterModule, BypassSettlesOnTheZeroPercentOutputWithTheSameLatency)
         const auto input = makeTestSignal (2, static_cast<int> (0.4 * rate), rate);
         const auto bypassBlock = static_cast<int> (0.1 * rate) / block;
 
-        HostedExciter faded { rate, block };
+        HostedPlugin faded { rate, block };
         const auto latency = faded.plugin.processor().getLatencySamples();
         const auto bypassed = faded.run (input, block, { { 0, { amountChange (100.0) } }, { bypassBlock, { bypassChange (true) } } });
 
         EXPECT_EQ (faded.plugin.processor().getLatencySamples(), latency);
         EXPECT_EQ (countLatencyRestarts (faded.plugin, 1), 1);
 
-        HostedExciter zero { rate, block };
+        HostedPlugin zero { rate, block };
         const auto plain = zero.run (input, block);
 
         const auto settled = static_cast<size_t> (bypassBlock * block + glideHostFrames (rate) + static_cast<int> (0.02 * rate));
@@ -183,7 +189,7 @@ TEST (ExciterModule, ZeroPercentIsTheOversamplerAlone)
         {
             const auto input = makeTestSignal (numChannels, block * 16, rate);
 
-            HostedExciter host { rate, block, numChannels };
+            HostedPlugin host { rate, block, numChannels };
             const auto processed = host.run (input, block);
 
             ReferenceOversampler oversampler { block };
@@ -210,7 +216,7 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
     for (const auto& m : moves)
         changes[m.block] = { amountChange (m.amount), bypassChange (m.bypass) };
 
-    HostedExciter host { rate, block };
+    HostedPlugin host { rate, block };
     const auto processed = host.run (input, block, changes);
 
     const juce::NormalisableRange<float> amountRange { 0.0f, 100.0f, 0.01f };
@@ -250,14 +256,14 @@ TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
     for (const auto [announced, servedAs, hostBlock, numChannels] : { Case { 64, 64, 1000, 2 }, Case { 64, 64, 1000, 1 }, Case { 0, 1, 50, 2 } })
     {
         const auto input = makeTestSignal (numChannels, hostBlock * numBlocks, rate);
-        const auto changesFor = [] (int block) -> std::vector<quelvane::testhost::ParameterChange>
+        const auto changesFor = [] (int block) -> std::vector<ParameterChange>
         {
             if (block == 1) return { amountChange (70.0) };
             if (block == 3) return { bypassChange (true) };
             return {};
         };
 
-        HostedExciter overLong { rate, announced, numChannels };
+        HostedPlugin overLong { rate, announced, numChannels };
         ChangesAtBlock changes;
 
         for (int b = 0; b < numBlocks; ++b)
@@ -265,12 +271,12 @@ TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
 
         const auto processed = overLong.run (input, hostBlock, changes);
 
-        HostedExciter inSize { rate, announced, numChannels };
-        Channels expected = input;
+        HostedPlugin inSize { rate, announced, numChannels };
+        AudioChannels expected = input;
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            Channels hostBlockInput;
+            AudioChannels hostBlockInput;
 
             for (const auto& channel : input)
                 hostBlockInput.emplace_back (channel.begin() + b * hostBlock, channel.begin() + (b + 1) * hostBlock);
@@ -287,7 +293,7 @@ TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
 
 TEST (ExciterModule, RefusesANegativeBlockLength)
 {
-    HostedExciter host { 48000.0, 64 };
+    HostedPlugin host { 48000.0, 64 };
     std::vector<float> left (64, 0.5f), right (64, 0.5f);
     float* channels[] { left.data(), right.data() };
 

@@ -26,7 +26,7 @@ extern "C"
     __asm__ (".symver realMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
 }
 
-namespace quelvane::testing::probes
+namespace quelvane::test::probes
 {
 
 namespace
@@ -123,7 +123,7 @@ bool flushingDenormals() noexcept
 }
 
 //==============================================================================
-using namespace quelvane::testing::probes;
+using namespace quelvane::test::probes;
 
 extern "C"
 {

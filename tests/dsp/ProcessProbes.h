@@ -8,7 +8,7 @@
 // calling thread, counts the call (and, for the maths functions, whether the
 // floating-point unit was flushing denormals at that moment).
 
-namespace quelvane::testing::probes
+namespace quelvane::test::probes
 {
 
 struct Counts

@@ -4,10 +4,10 @@
 // end of the block computed with denormals flushed, the caller's mode back
 // on return.
 
-#include "FixedParameterChanges.h"
-#include "HostedExciter.h"
 #include "ProcessProbes.h"
-#include "TestSignal.h"
+
+#include "audio/TestSignal.h"
+#include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@
 #include <cmath>
 #include <thread>
 
-using namespace quelvane::testing;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 
 namespace
 {
@@ -26,7 +25,7 @@ namespace
     class PreparedBlock
     {
     public:
-        PreparedBlock (const Channels& audio, int numFrames)
+        PreparedBlock (const AudioChannels& audio, int numFrames)
             : input (audio), output (audio)
         {
             for (auto& c : input)
@@ -50,7 +49,7 @@ namespace
         }
 
         // The next block: `changes` cleared for filling, the plug-in's own cleared.
-        FixedParameterChanges& nextChanges() noexcept
+        ParameterChanges& nextChanges() noexcept
         {
             inputChanges->clear();
             outputChanges->clear();
@@ -59,14 +58,14 @@ namespace
 
         Steinberg::tresult process (Steinberg::Vst::IAudioProcessor& processor) { return processor.process (data); }
 
-        const Channels& processed() const noexcept { return output; }
+        const AudioChannels& processed() const noexcept { return output; }
 
     private:
-        Channels input, output;
+        AudioChannels input, output;
         std::vector<float*> inputPointers, outputPointers;
         Steinberg::Vst::AudioBusBuffers inputBus, outputBus;
-        Steinberg::IPtr<FixedParameterChanges> inputChanges = makeComObject<FixedParameterChanges>();
-        Steinberg::IPtr<FixedParameterChanges> outputChanges = makeComObject<FixedParameterChanges>();
+        Steinberg::IPtr<ParameterChanges> inputChanges = makeComObject<ParameterChanges>();
+        Steinberg::IPtr<ParameterChanges> outputChanges = makeComObject<ParameterChanges>();
         Steinberg::Vst::ProcessData data;
     };
 
@@ -102,7 +101,7 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
 
     for (const auto [rate, numChannels, block] : { Case { 44100.0, 2, 512 }, Case { 48000.0, 1, 64 }, Case { 96000.0, 2, 33 } })
     {
-        HostedExciter host { rate, block, numChannels };
+        HostedPlugin host { rate, block, numChannels };
         PreparedBlock audio { makeTestSignal (numChannels, block, rate), block };
 
         constexpr int automatedBlocks = 200, plainBlocks = 50;
@@ -114,7 +113,7 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
             // client keeps a thread-local flag while it applies a change, and the
             // loader allocates a module's thread-local storage on a thread's
             // first touch of it.
-            audio.nextChanges().add (ParamId::amount, 0.5);
+            audio.nextChanges().add (amountChange (50.0));
             audio.process (host.plugin.processor());
 
             probes::beginCounting();
@@ -124,10 +123,10 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
                 auto& changes = audio.nextChanges();
 
                 if (b % 10 == 0)
-                    changes.add (ParamId::amount, (b % 30) / 30.0);
+                    changes.add (amountChange (100.0 * (b % 30) / 30.0));
 
                 if (b % 50 == 25)
-                    changes.add (ParamId::bypass, (b / 50) % 2);
+                    changes.add (bypassChange ((b / 50) % 2 == 1));
 
                 audio.process (host.plugin.processor());
             }
@@ -172,7 +171,7 @@ TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeRetur
 
     for (const auto amount : { 0.0, 100.0 })
     {
-        HostedExciter host { 48000.0, block };
+        HostedPlugin host { 48000.0, block };
         auto tiny = makeTestSignal (2, block, 48000.0);
 
         for (auto& channel : tiny)
@@ -192,7 +191,7 @@ TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeRetur
                 auto& changes = audio.nextChanges();
 
                 if (b == 0)
-                    changes.add (ParamId::amount, amount / 100.0);
+                    changes.add (amountChange (amount));
 
                 const auto before = _mm_getcsr();
                 audio.process (host.plugin.processor());

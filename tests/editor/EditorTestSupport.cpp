@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "XDisplay.h"
+#include "display/XDisplay.h"
 
 #include <BinaryData.h>
 
@@ -12,7 +12,7 @@ namespace juce::detail
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
-namespace EditorTest
+namespace quelvane::test
 {
     Raster toRaster (const juce::Image& image)
     {
@@ -128,20 +128,38 @@ namespace EditorTest
         return processor.apvts.getRawParameterValue (id)->load();
     }
 
+    bool EditorFixture::hasEditor() const
+    {
+        if (editor == nullptr)
+            ADD_FAILURE() << "the processor made no editor";
+
+        return editor != nullptr;
+    }
+
     Raster EditorFixture::snapshot()
     {
+        if (! hasEditor())
+            return {};
+
         return toRaster (editor->createComponentSnapshot (editor->getLocalBounds()));
     }
 
     Raster EditorFixture::screenshot()
     {
         pump (100);
+
+        if (! hasEditor())
+            return {};
+
         auto* peer = editor->getPeer();
         return grabWindow (peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0);
     }
 
     void EditorFixture::show (juce::Point<int> topLeft)
     {
+        if (! hasEditor())
+            return;
+
         tolerateXErrors();
 
         // Out of the way, so that the window does not open under the pointer.
@@ -173,6 +191,9 @@ namespace EditorTest
 
     void EditorFixture::sendMouse (juce::Point<int> windowPoint, juce::ModifierKeys modifiers)
     {
+        if (! hasEditor())
+            return;
+
         auto* peer = editor->getPeer();
         ASSERT_NE (peer, nullptr) << "the window must be shown first";
 

@@ -5,7 +5,7 @@
 // an editor shown on the X display with pointer input fed through its
 // window, and a log of what reaches the host from the parameters.
 
-#include "WindowExpectations.h"
+#include "display/WindowExpectations.h"
 
 #include "editor/FilmstripKnob.h"
 #include "editor/PanelButton.h"
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace EditorTest
+namespace quelvane::test
 {
     inline juce::Rectangle<int> toRectangle (Box b) { return { b.x, b.y, b.width, b.height }; }
     inline juce::Point<int> centreOf (Box b) { return { b.centreX(), b.centreY() }; }
@@ -107,6 +107,8 @@ namespace EditorTest
         PanelButton* button = nullptr;
 
     private:
+        // Fails the test, instead of crashing it, when there is no editor.
+        bool hasEditor() const;
         void sendMouse (juce::Point<int> windowPoint, juce::ModifierKeys modifiers);
 
         juce::int64 eventTime = juce::Time::currentTimeMillis();

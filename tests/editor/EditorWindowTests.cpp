@@ -9,14 +9,14 @@
 
 #include <thread>
 
-using namespace EditorTest;
+using namespace quelvane::test;
 
 namespace
 {
     using Log = std::vector<std::string>;
 
-    void expectFaceplate (const Raster& shown, bool bypassed) { EditorTest::expectFaceplate (shown, decodedPictures(), bypassed); }
-    void expectFrame (const Raster& shown, int frame) { EditorTest::expectFrame (shown, decodedPictures(), frame); }
+    void expectFaceplate (const Raster& shown, bool bypassed) { quelvane::test::expectFaceplate (shown, decodedPictures(), bypassed); }
+    void expectFrame (const Raster& shown, int frame) { quelvane::test::expectFrame (shown, decodedPictures(), frame); }
 }
 
 TEST (EditorWindow, HasAFixedSizeAndFixedChildRectangles)
@@ -227,6 +227,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     processor.apvts.getParameter ("amount")->setValueNotifyingHost (0.3f);
 
     auto first = openEditor (processor);
+    ASSERT_NE (first, nullptr);
     const auto firstShown = toRaster (first->createComponentSnapshot (first->getLocalBounds()));
 
     std::vector<juce::Image> held;
@@ -242,6 +243,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     // Reopening the view: the framework allows one editor per processor.
     first.reset();
     auto second = openEditor (processor);
+    ASSERT_NE (second, nullptr);
 
     for (size_t i = 0; i < held.size(); ++i)
     {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTest;
+using namespace quelvane::test;
 
 namespace
 {

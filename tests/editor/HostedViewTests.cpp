@@ -2,23 +2,14 @@
 // IPlugView, embedded in an X window of the host's, driven by the host's run
 // loop and by real pointer events from the X server.
 
-#include "HostContext.h"
-#include "HostFrame.h"
-#include "JpegFile.h"
-#include "WindowExpectations.h"
-#include "XDisplay.h"
-
-#include "HostExpectations.h"
-#include "harness/TestHost.h"
+#include "display/HostedEditor.h"
+#include "host/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
-using namespace EditorTest;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 using namespace std::chrono_literals;
 using Steinberg::kResultTrue;
 using Steinberg::kResultFalse;
@@ -27,74 +18,7 @@ using EditKind = RecordingComponentHandler::EditKind;
 
 namespace
 {
-    const Pictures& picturesFromFiles()
-    {
-        const auto decode = [] (const char* name) { return decodeJpeg (std::string (QUELVANE_RESOURCES_DIR) + "/" + name); };
-        static const Pictures pictures { decode ("faceplate_active.jpg"), decode ("faceplate_bypassed.jpg"), decode ("knob_strip.jpg") };
-        return pictures;
-    }
-
-    class HostedView : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_EQ (picturesFromFiles().strip.width, 7040);
-
-            // A host's X error handler, and the pointer away from the window.
-            tolerateXErrors();
-            movePointer (1, 1);
-            open();
-        }
-
-        void TearDown() override
-        {
-            if (view != nullptr)
-                close();
-        }
-
-        void open()
-        {
-            view = Steinberg::owned (plugin.controller().createView (Steinberg::Vst::ViewType::kEditor));
-            ASSERT_NE (view, nullptr);
-            ASSERT_EQ (view->setFrame (frame), kResultTrue);
-            ASSERT_EQ (view->attached (reinterpret_cast<void*> (window.id()), Steinberg::kPlatformTypeX11EmbedWindowID), kResultTrue);
-            frame->runFor (300ms);
-        }
-
-        void close()
-        {
-            EXPECT_EQ (view->removed(), kResultTrue);
-            view->setFrame (nullptr);
-            view = nullptr;
-
-            // What closing queued reaches the plug-in on this thread.
-            frame->runFor (200ms);
-        }
-
-        Raster screenshot()
-        {
-            frame->runFor (200ms);
-            return window.screenshot();
-        }
-
-        void pointAt (int windowX, int windowY)
-        {
-            const auto onScreen = window.screenBounds();
-            movePointer (onScreen.x + windowX, onScreen.y + windowY);
-        }
-
-        void clickButton()
-        {
-            pointAt (Window::button.centreX(), Window::button.centreY());
-            clickPointer();
-        }
-
-        Steinberg::IPtr<HostFrame> frame = makeComObject<HostFrame>();
-        PluginInstance plugin { builtModule(), makeComObject<HostContext> (frame) };
-        HostWindow window { 100, 100, Window::bounds.width, Window::bounds.height };
-        Steinberg::IPtr<Steinberg::IPlugView> view;
-    };
+    class HostedView : public HostedEditor {};
 }
 
 TEST_F (HostedView, IsAFixedSizeX11ViewThatRunsOnTheHostsLoop)
@@ -129,7 +53,7 @@ TEST_F (HostedView, ShowsTheActiveFaceplateAndTheKnobAtZero)
 
 TEST_F (HostedView, AClickOnTheButtonReachesTheHostAsOneGestureAndSwapsThePicture)
 {
-    const auto bypass = quelvane::hosttests::bypassId;
+    const auto bypass = ParamId::bypass;
     auto& handler = plugin.componentHandler();
     handler.clear();
 
@@ -194,7 +118,7 @@ TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
 
 TEST_F (HostedView, FollowsTheHostAndComesBackTheSameWhenReopened)
 {
-    const auto amount = quelvane::hosttests::amountId;
+    const auto amount = ParamId::amount;
     auto& handler = plugin.componentHandler();
     handler.clear();
 
@@ -212,34 +136,4 @@ TEST_F (HostedView, FollowsTheHostAndComesBackTheSameWhenReopened)
     EXPECT_EQ (difference.stronglyDiffering, 0);
     EXPECT_LT (difference.mean, 0.5);
     expectFrame (after, picturesFromFiles(), 64);
-}
-
-// Not a check but the pictures of the window for the README, made when
-// scripts/make-screenshots.sh names a folder for them.
-TEST_F (HostedView, SavesScreenshotsWhenAskedTo)
-{
-    const auto* folder = std::getenv ("QUELVANE_SCREENSHOT_DIR");
-
-    if (folder == nullptr)
-        GTEST_SKIP() << "QUELVANE_SCREENSHOT_DIR is not set";
-
-    // The knob a little past half-way, as it might be set in use.
-    ASSERT_EQ (plugin.setParamNormalized (quelvane::hosttests::amountId, 0.62), Steinberg::kResultOk);
-
-    for (const auto bypassed : { false, true })
-    {
-        if (bypassed)
-        {
-            clickButton();
-            ASSERT_TRUE (frame->runUntil ([this] { return plugin.getParamNormalized (quelvane::hosttests::bypassId) == 1.0; }));
-            pointAt (1, 1);
-        }
-
-        const auto shown = screenshot();
-        expectFaceplate (shown, picturesFromFiles(), bypassed);
-        expectFrame (shown, picturesFromFiles(), 79);
-
-        const auto name = bypassed ? "screenshot-bypassed.ppm" : "screenshot-active.ppm";
-        EXPECT_TRUE (writePpm (shown, (std::filesystem::path (folder) / name).string()));
-    }
 }

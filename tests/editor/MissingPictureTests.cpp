@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTest;
+using namespace quelvane::test;
 
 namespace
 {

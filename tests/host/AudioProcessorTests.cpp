@@ -1,9 +1,11 @@
 // The host's view of the audio side: buses and their arrangements, sample
-// precision, processing set-up and activation, latency, tail, and the
-// bypass switch, all through the interfaces a DAW uses.
+// precision, processing set-up and activation, tail, and the bypass switch,
+// all through the interfaces a DAW uses. The latency's value and its report
+// are the exciter's tests of the built module.
 
 #include "HostExpectations.h"
-#include "harness/TestHost.h"
+#include "host/ParameterIds.h"
+#include "host/TestHost.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/vstspeaker.h>
@@ -16,11 +18,9 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
-#include <optional>
 #include <string>
 
-using namespace quelvane::hosttests;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 using namespace Steinberg;
 
 namespace
@@ -54,7 +54,7 @@ namespace
         EXPECT_EQ (plugin.setProcessing (true), kResultOk);
 
         AudioChannels rendered (2);
-        const ParameterChange amountUp[] { { amountId, 0, 1.0 } };
+        const ParameterChange amountUp[] { { ParamId::amount, 0, 1.0 } };
 
         for (int start = 0; start < length; start += blockSize)
         {
@@ -238,26 +238,6 @@ TEST (Activation, WithoutASetupPreparesFor44100HzAnd1024Samples)
         << "the set-up's rate does not show in the output, so this test proves nothing";
 }
 
-TEST (Latency, IsZeroUntilActivationAndThenTheOversamplersLatency)
-{
-    // No rate: the client's default set-up.
-    for (const auto sampleRate : { std::optional<double>(), std::optional (44100.0), std::optional (48000.0), std::optional (96000.0) })
-    {
-        const auto label = sampleRate.has_value() ? std::to_string (*sampleRate) : std::string ("no set-up");
-        PluginInstance plugin { builtModule() };
-
-        if (sampleRate.has_value())
-        {
-            ASSERT_EQ (plugin.setupProcessing (*sampleRate, 512), kResultOk);
-        }
-
-        EXPECT_EQ (plugin.processor().getLatencySamples(), 0u) << label;
-
-        ASSERT_EQ (plugin.setActive (true), kResultOk);
-        EXPECT_EQ (plugin.processor().getLatencySamples(), oversamplerLatency) << label;
-    }
-}
-
 TEST (Tail, IsNone)
 {
     PluginInstance plugin { builtModule() };
@@ -293,7 +273,7 @@ TEST (Bypass, ToggledThroughParameterChangesStillRunsTheProcessor)
         impulse[0][0] = impulse[1][0] = 1.0f;
 
         AudioChannels output (2, std::vector<float> (64, 0.0f));
-        const ParameterChange change[] { { bypassId, 0, bypass } };
+        const ParameterChange change[] { { ParamId::bypass, 0, bypass } };
         ASSERT_EQ (plugin.process (impulse, output, change), kResultOk);
 
         for (const auto& channel : output)

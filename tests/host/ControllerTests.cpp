@@ -3,7 +3,8 @@
 // the absence of MIDI controller assignments.
 
 #include "HostExpectations.h"
-#include "harness/TestHost.h"
+#include "host/ParameterIds.h"
+#include "host/TestHost.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstunits.h>
@@ -13,8 +14,7 @@
 #include <cstring>
 #include <functional>
 
-using namespace quelvane::hosttests;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 using namespace Steinberg;
 
 TEST (Instance, ComponentNamesTheControllerClassAndHandsItsProcessorOverByTheProcessorInterfaceId)
@@ -56,8 +56,8 @@ namespace
     };
 
     const ExpectedParameter expectedParameters[] {
-        { 0, amountId, u"Amount", u"Amount", u"%", 0, Vst::ParameterInfo::kCanAutomate },
-        { 1, bypassId, u"Bypass", u"Bypass", u"",  1, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass },
+        { 0, ParamId::amount, u"Amount", u"Amount", u"%", 0, Vst::ParameterInfo::kCanAutomate },
+        { 1, ParamId::bypass, u"Bypass", u"Bypass", u"",  1, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass },
     };
 }
 

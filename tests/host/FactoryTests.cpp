@@ -3,7 +3,7 @@
 // answer.
 
 #include "HostExpectations.h"
-#include "harness/TestHost.h"
+#include "host/TestHost.h"
 
 #include <pluginterfaces/base/iplugincompatibility.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -14,8 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-using namespace quelvane::hosttests;
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 using namespace Steinberg;
 
 namespace

@@ -4,7 +4,6 @@
 // fixed-width, zero-padded fields, shared by the host-side test files.
 
 #include <pluginterfaces/base/funknown.h>
-#include <pluginterfaces/vst/vsttypes.h>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace quelvane::hosttests
+namespace quelvane::test
 {
     /** A four-character code as a 32-bit number whose most significant byte
         is its first character, the way the client forms class IDs.
@@ -66,13 +65,4 @@ namespace quelvane::hosttests
         std::memset (static_cast<void*> (&info), 0x55, sizeof (info));
         return info;
     }
-
-    inline std::u16string u16 (const std::string& ascii)
-    {
-        return { ascii.begin(), ascii.end() };
-    }
-
-    /** The host IDs that the client hashes from the parameters' string IDs. */
-    constexpr Steinberg::Vst::ParamID amountId = 733630552;
-    constexpr Steinberg::Vst::ParamID bypassId = 773352680;
 }

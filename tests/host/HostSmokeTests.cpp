@@ -1,8 +1,8 @@
-#include "harness/TestHost.h"
+#include "host/TestHost.h"
 
 #include <gtest/gtest.h>
 
-using namespace quelvane::testhost;
+using namespace quelvane::test;
 
 TEST (TestHost, CreatesConnectsProcessesAndSavesAnInstanceOfTheBuiltModule)
 {

@@ -10,11 +10,11 @@
 
 namespace
 {
-    juce::RangedAudioParameter& parameterAt (const QuelvaneProcessor& processor, int index)
+    // Null when there is no ranged parameter at `index`; callers assert on it
+    // before they use it.
+    juce::RangedAudioParameter* parameterAt (const QuelvaneProcessor& processor, int index)
     {
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
-        EXPECT_NE (parameter, nullptr) << "no ranged parameter at index " << index;
-        return *parameter;
+        return dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
     }
 }
 
@@ -84,7 +84,9 @@ TEST_P (ProcessorParameter, HasItsIdNameLabelAndDefault)
     QuelvaneProcessor processor;
 
     ASSERT_EQ (processor.getParameters().size(), 2);
-    auto& parameter = parameterAt (processor, expected.index);
+    auto* ranged = parameterAt (processor, expected.index);
+    ASSERT_NE (ranged, nullptr) << "no ranged parameter at index " << expected.index;
+    auto& parameter = *ranged;
 
     EXPECT_EQ (parameter.paramID, expected.id);
     EXPECT_EQ (parameter.getName (100), expected.name);
@@ -115,7 +117,9 @@ TEST (ProcessorParameters, AmountHoldsPerCentNotTheNormalisedValue)
     ASSERT_NE (raw, nullptr);
     EXPECT_EQ (raw->load(), 0.0f);
 
-    parameterAt (processor, 0).setValueNotifyingHost (0.5f);
+    auto* amount = parameterAt (processor, 0);
+    ASSERT_NE (amount, nullptr);
+    amount->setValueNotifyingHost (0.5f);
 
     EXPECT_EQ (raw->load(), 50.0f);
 }
@@ -131,9 +135,10 @@ class AmountSnapping : public testing::TestWithParam<SnapCase> {};
 TEST_P (AmountSnapping, RawValuesLieOnTheHundredthsGrid)
 {
     QuelvaneProcessor processor;
-    auto& amount = parameterAt (processor, 0);
+    auto* amount = parameterAt (processor, 0);
+    ASSERT_NE (amount, nullptr);
 
-    amount.setValueNotifyingHost (GetParam().normalised);
+    amount->setValueNotifyingHost (GetParam().normalised);
 
     EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("amount")->load(), GetParam().raw);
 }
@@ -159,7 +164,9 @@ TEST_P (ParameterText, IsTheFrameworksDefaultWithTwoDecimalsForAmount)
     QuelvaneProcessor processor;
     const auto& [index, normalised, text] = GetParam();
 
-    EXPECT_EQ (parameterAt (processor, index).getText (normalised, 1024), text);
+    const auto* parameter = parameterAt (processor, index);
+    ASSERT_NE (parameter, nullptr);
+    EXPECT_EQ (parameter->getText (normalised, 1024), text);
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, ParameterText,

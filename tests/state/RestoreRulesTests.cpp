@@ -5,13 +5,14 @@
 // checks the chunk that the next save produces, which shows the restored
 // values exactly as the parameter tree holds them.
 
-#include "StateHost.h"
+#include "host/HostedPlugin.h"
+#include "state/StateChunks.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using namespace quelvane::testing;
+using namespace quelvane::test;
 
 namespace
 {
@@ -28,12 +29,12 @@ namespace
 
     void expectRestore (const RestoreCase& c)
     {
-        StateHost host;
+        HostedPlugin host;
         host.setParameters (70.0, true);
-        ASSERT_EQ (xmlOf (host.save()), startingXml);
+        ASSERT_EQ (xmlOf (host.plugin.getState()), startingXml);
 
         EXPECT_EQ (host.plugin.setState (c.chunk), Steinberg::kResultOk) << "the client reports success whatever the processor did";
-        EXPECT_EQ (xmlOf (host.save()), c.savedXmlAfter) << c.name;
+        EXPECT_EQ (xmlOf (host.plugin.getState()), c.savedXmlAfter) << c.name;
     }
 
     Bytes firstBytes (Bytes bytes, size_t n)
@@ -146,26 +147,26 @@ INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::Values (
 //==============================================================================
 TEST (Restore, LetterCaseOfTheRootTagLastsThroughLaterSaves)
 {
-    StateHost host;
+    HostedPlugin host;
     host.plugin.setState (withTrailer (processorBlock (stateXml ("20.0", "0.0", "QUELVANEstate"))));
     host.setParameters (33.0, true);
 
-    EXPECT_EQ (xmlOf (host.save()), stateXml ("33.0", "1.0", "QUELVANEstate"));
+    EXPECT_EQ (xmlOf (host.plugin.getState()), stateXml ("33.0", "1.0", "QUELVANEstate"));
 }
 
 TEST (Restore, TextOfAnEqualValueIsWrittenBackUntilTheValueMoves)
 {
-    StateHost host;
+    HostedPlugin host;
     host.plugin.setState (stateChunk ("50", "0.0"));
-    EXPECT_EQ (xmlOf (host.save()), stateXml ("50", "0.0"));
+    EXPECT_EQ (xmlOf (host.plugin.getState()), stateXml ("50", "0.0"));
 
     host.setParameters (51.0, false);
-    EXPECT_EQ (xmlOf (host.save()), stateXml ("51.0", "0.0"));
+    EXPECT_EQ (xmlOf (host.plugin.getState()), stateXml ("51.0", "0.0"));
 }
 
 TEST (Restore, TheControllerFollowsTheComponent)
 {
-    StateHost host;
+    HostedPlugin host;
     host.setParameters (70.0, true);
 
     const auto chunk = stateChunk ("42.5", "0.0");
@@ -174,7 +175,7 @@ TEST (Restore, TheControllerFollowsTheComponent)
     EXPECT_EQ (host.plugin.setComponentState (chunk), Steinberg::kResultOk);
 
     // The component's values, as its next save shows them, normalised.
-    ASSERT_EQ (xmlOf (host.save()), stateXml ("42.5", "0.0"));
+    ASSERT_EQ (xmlOf (host.plugin.getState()), stateXml ("42.5", "0.0"));
     EXPECT_NEAR (host.plugin.getParamNormalized (ParamId::amount), 0.425, 1.0e-7);
     EXPECT_EQ (host.plugin.getParamNormalized (ParamId::bypass), 0.0);
 

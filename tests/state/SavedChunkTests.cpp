@@ -3,11 +3,12 @@
 // client's trailer. The expected chunks are written out literally here, not
 // built by the helpers the other state tests use.
 
-#include "StateHost.h"
+#include "host/HostedPlugin.h"
+#include "state/StateChunks.h"
 
 #include <gtest/gtest.h>
 
-using namespace quelvane::testing;
+using namespace quelvane::test;
 using namespace std::string_literals;
 
 namespace
@@ -44,24 +45,24 @@ TEST (SavedChunk, HasTheFixedLayoutByteForByte)
 
     for (const auto& [name, amount, bypassed, expected, size] : cases)
     {
-        StateHost host;
+        HostedPlugin host;
 
         if (amount != 0.0 || bypassed)
             host.setParameters (amount, bypassed);
 
-        const auto saved = host.save();
-        ASSERT_EQ (expected.size(), size) << name;
+        const auto saved = host.plugin.getState();
+        EXPECT_EQ (saved.size(), size) << name;
         EXPECT_EQ (saved, expected) << name << ": " << std::string (saved.begin(), saved.end());
-        EXPECT_EQ (host.save(), saved) << name << ": a second save differs";
+        EXPECT_EQ (host.plugin.getState(), saved) << name << ": a second save differs";
     }
 }
 
 TEST (SavedChunk, RestoringTheDefaultChunkBringsBackTheDefaults)
 {
-    StateHost host;
+    HostedPlugin host;
     host.setParameters (70.0, true);
-    ASSERT_NE (host.save(), defaultChunk);
+    ASSERT_NE (host.plugin.getState(), defaultChunk);
 
     EXPECT_EQ (host.plugin.setState (defaultChunk), Steinberg::kResultOk);
-    EXPECT_EQ (host.save(), defaultChunk);
+    EXPECT_EQ (host.plugin.getState(), defaultChunk);
 }

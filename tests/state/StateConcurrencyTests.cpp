@@ -11,7 +11,8 @@
 //   - a second UI-side thread writes parameter values through the edit
 //     controller, as a host's generic editor or a control surface would.
 
-#include "StateHost.h"
+#include "host/HostedPlugin.h"
+#include "state/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,14 @@
 #include <cmath>
 #include <thread>
 
-using namespace quelvane::testing;
-using quelvane::testhost::AudioChannels;
-using quelvane::testhost::ParameterChange;
+using namespace quelvane::test;
 
 TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 {
     constexpr int stateRounds = 400;
     constexpr int block = 256;
 
-    StateHost host { 48000.0, block };
+    HostedPlugin host { 48000.0, block };
 
     const Bytes chunks[] { stateChunk ("12.5", "0.0"), stateChunk ("99.99", "1.0"), stateChunk ("50", "0.0"),
                            withTrailer (processorBlock (stateXml ("5.0", {}, "QuelvaneState", true))) };
@@ -48,7 +47,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
         auto output = input;
 
-        for (int b = 0; ! finished || b < 100; ++b)
+        for (int b = 0; ! finished; ++b)
         {
             std::vector<ParameterChange> changes;
 
@@ -71,7 +70,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
     std::thread controls ([&]
     {
-        for (int i = 0; ! finished || i < 100; ++i, ++controlWrites)
+        for (int i = 0; ! finished; ++i, ++controlWrites)
             if (host.plugin.setParamNormalized (i % 2 == 0 ? ParamId::amount : ParamId::bypass, (i % 11) / 10.0) != Steinberg::kResultOk)
                 ++failedCalls;
     });
@@ -80,16 +79,25 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     while (blocksProcessed == 0 || controlWrites == 0)
         std::this_thread::yield();
 
+    const auto blocksBefore = blocksProcessed.load();
+    const auto writesBefore = controlWrites.load();
+
     for (int round = 0; round < stateRounds; ++round)
     {
         if (host.plugin.setState (chunks[round % std::size (chunks)]) != Steinberg::kResultOk)
             ++failedCalls;
 
-        const auto saved = host.save();
+        const auto saved = host.plugin.getState();
 
         if (saved.size() < 40 || xmlOf (saved).find ("<QuelvaneState>") == std::string::npos)
             ++failedCalls;
     }
+
+    // Both other threads must have got on while the state calls ran, or the
+    // calls never met processing and writing at all; a thread that stopped
+    // or stalled behind them shows here.
+    const auto blocksDuring = blocksProcessed - blocksBefore;
+    const auto writesDuring = controlWrites - writesBefore;
 
     finished = true;
     audio.join();
@@ -97,5 +105,6 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
 
     EXPECT_EQ (failedCalls, 0);
     EXPECT_EQ (badSamples, 0);
-    EXPECT_GE (blocksProcessed, 100);
+    EXPECT_GT (blocksDuring, 0) << "no block was processed while the state was saved and restored";
+    EXPECT_GT (writesDuring, 0) << "no parameter was written while the state was saved and restored";
 }

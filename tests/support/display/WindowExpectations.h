@@ -1,0 +1,28 @@
+#pragma once
+
+// What the editor's window must show, checked against the three pictures;
+// shared by the in-process tests and those of the built module.
+
+#include "display/PixelComparison.h"
+
+namespace quelvane::test
+{
+    struct Pictures
+    {
+        Raster active, bypassed, strip;
+    };
+
+    // `area` of the window against the part of `faceplate` stretched over it.
+    Difference compareWithFaceplate (const Raster& shown, Box area, const Raster& faceplate, Box excluded = {});
+
+    // `area` of the window (the knob's square) against frame `frame` of the strip.
+    Difference compareWithFrame (const Raster& shown, const Raster& strip, int frame);
+
+    // The window shows the faceplate for the bypass state everywhere outside
+    // the knob, and not the other one in the two areas where they differ.
+    void expectFaceplate (const Raster& shown, const Pictures& pictures, bool bypassed);
+
+    // The knob's square shows frame `frame`, and neither of its neighbours,
+    // whose pointers stand 2 degrees either side.
+    void expectFrame (const Raster& shown, const Pictures& pictures, int frame);
+}
