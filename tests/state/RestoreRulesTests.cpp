@@ -102,12 +102,15 @@ INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
     // parser would step past the end of its copy of the text.
     RestoreCase { "TruncatedUtf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")),
                   startingXml },
+    // A lead byte followed by one that cannot continue its character, inside
+    // the text: not UTF-8 either, though nothing is cut short at the end.
+    RestoreCase { "CharacterWithoutItsContinuation", stateChunk ("2\xc3" "0.0", "0.0"), startingXml },
     // The framework's parser once went round for ever on a processing
     // instruction followed by text inside an element.
     RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
                   startingXml },
-    // The framework's parser expands a document type's entities by unbounded
-    // recursion: one that names itself overflows the stack. No document type
+    // The framework's parser expanded a document type's entities by unbounded
+    // recursion: one that names itself overflowed the stack. No document type
     // is read, not even a harmless one.
     RestoreCase { "SelfReferencingEntity", withTrailer (processorBlock (std::string (xmlDeclaration)
                       + R"(<!DOCTYPE QuelvaneState [<!ENTITY a "Y&a;">]><QuelvaneState><PARAM id="amount" value="&a;"/></QuelvaneState>)")),
