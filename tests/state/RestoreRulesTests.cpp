@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
     // instruction followed by text inside an element.
     RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
                   startingXml },
-    // The framework's parser expanded a document type's entities by unbounded
-    // recursion: one that names itself overflowed the stack. No document type
+    // The framework's parser expands a document type's entities by unbounded
+    // recursion: one that names itself overflows the stack. No document type
     // is read, not even a harmless one.
     RestoreCase { "SelfReferencingEntity", withTrailer (processorBlock (std::string (xmlDeclaration)
                       + R"(<!DOCTYPE QuelvaneState [<!ENTITY a "Y&a;">]><QuelvaneState><PARAM id="amount" value="&a;"/></QuelvaneState>)")),
