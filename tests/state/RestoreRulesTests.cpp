@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (
     // parser would step past the end of its copy of the text.
     RestoreCase { "TruncatedUtf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")),
                   startingXml },
+    // A lead byte followed by one that cannot continue its character, inside
+    // the text: not UTF-8 either, though nothing is cut short at the end.
+    RestoreCase { "CharacterWithoutItsContinuation", stateChunk ("2\xc3" "0.0", "0.0"), startingXml },
     // The framework's parser once went round for ever on a processing
     // instruction followed by text inside an element.
     RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
