@@ -147,6 +147,38 @@ INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::Values (
     RestoreCase { "TooShortForATrailer", tooShortForATrailer, startingXml }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// The tree is written back only when a parameter moves: a value that is no
+// finite number must not come back in the next save when the parameter
+// already held what the value stands for.
+struct NonFiniteCase
+{
+    const char* name;
+    double startingAmount;
+    bool startingBypass;
+    Bytes chunk;
+    std::string savedXmlAfter;
+};
+
+std::ostream& operator<< (std::ostream& out, const NonFiniteCase& c) { return out << c.name; }
+
+class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P (NonFiniteValues, NeverComeBackInTheNextSave)
+{
+    const auto& c = GetParam();
+    HostedPlugin host;
+    host.setParameters (c.startingAmount, c.startingBypass);
+
+    host.plugin.setState (c.chunk);
+    EXPECT_EQ (xmlOf (host.plugin.getState()), c.savedXmlAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Restore, NonFiniteValues, ::testing::Values (
+    NonFiniteCase { "NotANumberAtTheDefaults", 0.0, false, stateChunk ("nan", "nan"), stateXml ("0.0", "0.0") },
+    NonFiniteCase { "InfinityAtTheTop", 100.0, true, stateChunk ("inf", "inf"), stateXml ("100.0", "1.0") },
+    NonFiniteCase { "MinusInfinityAtTheBottom", 0.0, false, stateChunk ("-inf", "-inf"), stateXml ("0.0", "0.0") }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 //==============================================================================
 TEST (Restore, LetterCaseOfTheRootTagLastsThroughLaterSaves)
 {
