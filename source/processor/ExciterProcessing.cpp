@@ -1,5 +1,6 @@
 #include "processor/QuelvaneProcessor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -7,23 +8,27 @@ namespace
     constexpr double glideSeconds = 0.05;
     constexpr float filterResonance = 0.6f;
 
-    // The single-precision number nearest 16/45: one knob turn takes the
-    // cut-off from 4500 Hz to exactly 1600 Hz.
-    constexpr float cutoffRatioAtFullAmount = 0.35555556f;
     constexpr float cutoffAtZeroAmount = 4500.0f;
+    constexpr float cutoffAtFullAmount = 1600.0f;
+
+    // The quotient rounds to the single-precision number nearest 16/45: one
+    // knob turn takes the cut-off from 4500 Hz to exactly 1600 Hz.
+    constexpr float cutoffRatioAtFullAmount = cutoffAtFullAmount / cutoffAtZeroAmount;
+
     constexpr float maxDriveDecibels = 12.0f;
     constexpr float maxMix = 0.9f;
     constexpr float mixCurveExponent = 1.4f;
+    constexpr float maxOutputGainDecibels = 2.0f;
 }
 
 void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
 {
-    // Written so that a NaN from a misbehaving host lands on 0 instead of
-    // reaching the filter, whose state it would poison until the next preparation.
-    const auto b = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
+    // How far the knob is turned, 0 to 1. Written so that a NaN lands on 0
+    // instead of reaching the filter.
+    const auto knob = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
 
-    cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, b) * cutoffAtZeroAmount);
-    driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b * maxDriveDecibels));
+    cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, knob) * cutoffAtZeroAmount);
+    driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (knob * maxDriveDecibels));
 
     if (bypassed)
     {
@@ -32,8 +37,8 @@ void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool byp
     }
     else
     {
-        mixSmoothed.setTargetValue (std::pow (b, mixCurveExponent) * maxMix);
-        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b + b));
+        mixSmoothed.setTargetValue (std::pow (knob, mixCurveExponent) * maxMix);
+        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (knob * maxOutputGainDecibels));
     }
 }
 
@@ -54,14 +59,16 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                         static_cast<juce::uint32> (oversampling.numChannels) });
     highPass.setResonance (filterResonance);
 
-    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+    const std::array smoothers { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed };
+
+    for (auto* smoother : smoothers)
         smoother->reset (oversampledRate, glideSeconds);
 
     updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
 
     // Start at the current settings instead of gliding in from wherever the
     // smoothers stood before this activation.
-    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+    for (auto* smoother : smoothers)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
 
     highPass.setCutoffFrequency (cutoffSmoothed.getCurrentValue());
@@ -78,18 +85,21 @@ void QuelvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    // Before the first preparation there is nothing to process with, and the
+    // block passes through untouched.
+    if (preparedBlockSize == 0)
+        return;
+
     updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
 
     // The oversampler carries two channels; the bus rules never give us more.
     const auto numChannels = juce::jmin (static_cast<size_t> (buffer.getNumChannels()), oversampling.numChannels);
     const auto hostBlock = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, numChannels);
 
-    // Before the first preparation the oversampler is not ready and the block
-    // passes through untouched. A host that sends more frames than it announced
-    // is served in slices the oversampler's buffers can hold; the parameters
-    // were read once above, so the result equals that of announced-size blocks.
-    const auto sliceLength = preparedBlockSize > 0 ? static_cast<size_t> (preparedBlockSize)
-                                                   : hostBlock.getNumSamples();
+    // A host that sends more frames than it announced is served in slices the
+    // oversampler's buffers can hold; the parameters were read once above, so
+    // the result equals that of announced-size blocks.
+    const auto sliceLength = static_cast<size_t> (preparedBlockSize);
 
     for (size_t start = 0; start < hostBlock.getNumSamples(); start += sliceLength)
         processOversampledSlice (hostBlock.getSubBlock (start, juce::jmin (sliceLength, hostBlock.getNumSamples() - start)));
