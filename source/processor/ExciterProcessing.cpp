@@ -19,7 +19,34 @@ namespace
     constexpr float maxMix = 0.9f;
     constexpr float mixCurveExponent = 1.4f;
     constexpr float maxOutputGainDecibels = 2.0f;
+
+    // A NaN or infinity that enters the oversampler or the filter stays in
+    // their state for good, so a poisoned state always shows in the last
+    // frame they produce: one look per channel and slice is enough.
+    bool lastFramesAreFinite (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        const auto last = block.getNumSamples() - 1;
+
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+            if (! std::isfinite (block.getChannelPointer (channel)[last]))
+                return false;
+
+        return true;
+    }
+
+    void silenceNonFiniteSamples (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+        {
+            auto* samples = block.getChannelPointer (channel);
+
+            for (size_t i = 0; i < block.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+    }
 }
+
 
 void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
 {
@@ -136,5 +163,18 @@ void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> ho
         }
     }
 
+    const auto exciterStayedFinite = lastFramesAreFinite (oversampled);
+
     oversampling.processSamplesDown (hostSlice);
+
+    // Non-finite input (an upstream glitch) would otherwise silence or blow
+    // up this channel until the next preparation. The filters start afresh
+    // and the slice's non-finite samples become silence, so the host is never
+    // handed one; the glides carry on where they were.
+    if (! (exciterStayedFinite && lastFramesAreFinite (hostSlice)))
+    {
+        oversampling.reset();
+        highPass.reset();
+        silenceNonFiniteSamples (hostSlice);
+    }
 }

@@ -38,6 +38,26 @@ namespace
         return -1;
     }
 
+    float largestDifferenceFrom (size_t start, const Channels& actual, const Channels& expected)
+    {
+        auto worst = 0.0f;
+
+        for (size_t c = 0; c < expected.size(); ++c)
+            for (auto i = start; i < expected[c].size(); ++i)
+                worst = std::max (worst, std::abs (actual[c][i] - expected[c][i]));
+
+        return worst;
+    }
+
+    bool bitIdentical (const Channels& a, const Channels& b, size_t numFrames)
+    {
+        for (size_t c = 0; c < a.size(); ++c)
+            if (std::memcmp (a[c].data(), b[c].data(), numFrames * sizeof (float)) != 0)
+                return false;
+
+        return true;
+    }
+
     // The text of the "value" attribute of the parameter `id` in the saved
     // chunk, or a note of its absence.
     std::string savedValueText (const PluginInstance& plugin, const std::string& id)
@@ -66,6 +86,50 @@ namespace
         char* end = nullptr;
         const auto number = std::strtod (text.c_str(), &end);
         return end != text.c_str() && *end == '\0' ? number : notANumber;
+    }
+}
+
+//==============================================================================
+// One NaN or infinity in the input used to stay in the filters' state and
+// leave the channel non-finite until the next preparation. The module now
+// hands the host nothing non-finite, and once the bad samples have passed it
+// is back on the output of an instance that never saw them within 50 ms.
+TEST (CarelessHost, RecoversFromNonFiniteInput)
+{
+    struct Case { const char* name; int numChannels, channel, firstBad, numBad; float value; double amount; };
+
+    constexpr auto rate = 48000.0;
+    constexpr auto block = 256;
+    constexpr auto badBlock = 20;
+    constexpr auto fnan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto finf = std::numeric_limits<float>::infinity();
+
+    const Case cases[] {
+        { "one NaN in the left channel", 2, 0, 100, 1, fnan, 50.0 },
+        { "+inf in the right channel, at a block's first frame", 2, 1, 0, 1, finf, 100.0 },
+        { "-inf at a block's last frame", 2, 0, block - 1, 1, -finf, 100.0 },
+        { "a block and a half of NaN", 2, 0, 0, block * 3 / 2, fnan, 0.0 },
+        { "NaN in mono", 1, 0, 37, 3, fnan, 70.0 },
+    };
+
+    for (const auto& [name, numChannels, channel, firstBad, numBad, value, amount] : cases)
+    {
+        const auto clean = makeTestSignal (numChannels, static_cast<int> (0.4 * rate), rate);
+        auto dirty = clean;
+        const auto badStart = static_cast<size_t> (badBlock * block + firstBad);
+        std::fill_n (dirty[static_cast<size_t> (channel)].begin() + static_cast<long> (badStart), numBad, value);
+
+        const ChangesAtBlock changes { { 0, { amountChange (amount) } } };
+        HostedExciter glitched { rate, block, numChannels };
+        HostedExciter undisturbed { rate, block, numChannels };
+        const auto output = glitched.run (dirty, block, changes);
+        const auto expected = undisturbed.run (clean, block, changes);
+
+        EXPECT_EQ (firstNonFinite (output), -1) << name;
+        EXPECT_TRUE (bitIdentical (output, expected, badStart)) << name << ": output before the bad samples";
+
+        const auto recovered = badStart + static_cast<size_t> (numBad) + static_cast<size_t> (0.05 * rate);
+        EXPECT_LE (largestDifferenceFrom (recovered, output, expected), 1.0e-5f) << name;
     }
 }
 
