@@ -20,6 +20,23 @@ namespace
     constexpr float mixCurveExponent = 1.4f;
     constexpr float maxOutputGainDecibels = 2.0f;
 
+    // Where the knob's cut-offs do not all fit below the oversampled Nyquist
+    // frequency (host rates of 4.5 kHz and below), the filter gets at most
+    // this fraction of it. Right at Nyquist the filter's poles sit on the unit
+    // circle, and single-precision rounding can push them outside.
+    constexpr double lowRateCutoffOverNyquist = 0.9;
+
+    // What the exciter runs at when the host names no usable rate: zero,
+    // negative or not a number. Rates beyond the ceiling are taken as the
+    // ceiling, which keeps the glides' frame counts within range.
+    constexpr double fallbackSampleRate = 44100.0;
+    constexpr double highestSampleRate = 1.0e8;
+
+    double usableSampleRate (double hostRate) noexcept
+    {
+        return hostRate > 0.0 ? juce::jmin (hostRate, highestSampleRate) : fallbackSampleRate;
+    }
+
     // A NaN or infinity that enters the oversampler or the filter stays in
     // their state for good, so a poisoned state always shows in the last
     // frame they produce: one look per channel and slice is enough.
@@ -46,7 +63,6 @@ namespace
         }
     }
 }
-
 
 void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
 {
@@ -78,7 +94,14 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     oversampling.reset();
     oversampling.initProcessing (static_cast<size_t> (preparedBlockSize));
 
-    oversampledRate = sampleRate * static_cast<double> (oversampling.getOversamplingFactor());
+    oversampledRate = usableSampleRate (sampleRate) * static_cast<double> (oversampling.getOversamplingFactor());
+
+    // The filter takes cut-offs strictly below the oversampled Nyquist
+    // frequency, compared in single precision. Where they all fit, the limit
+    // only catches a glide's rounding past its end.
+    const auto nyquist = static_cast<float> (oversampledRate * 0.5);
+    highestCutoff = nyquist > cutoffAtZeroAmount ? std::nextafter (nyquist, 0.0f)
+                                                 : static_cast<float> (oversampledRate * 0.5 * lowRateCutoffOverNyquist);
 
     highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     highPass.prepare ({ oversampledRate,
@@ -98,7 +121,7 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     for (auto* smoother : smoothers)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
 
-    highPass.setCutoffFrequency (cutoffSmoothed.getCurrentValue());
+    setFilterCutoff (cutoffSmoothed.getCurrentValue());
 
     setLatencySamples (static_cast<int> (std::round (oversampling.getLatencyInSamples())));
 }
@@ -146,7 +169,7 @@ void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> ho
         const auto mix = mixSmoothed.getNextValue();
         const auto gain = outputGainSmoothed.getNextValue();
 
-        highPass.setCutoffFrequency (cutoff);
+        setFilterCutoff (cutoff);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
@@ -177,4 +200,9 @@ void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> ho
         highPass.reset();
         silenceNonFiniteSamples (hostSlice);
     }
+}
+
+void QuelvaneProcessor::setFilterCutoff (float cutoff) noexcept
+{
+    highPass.setCutoffFrequency (juce::jmin (cutoff, highestCutoff));
 }

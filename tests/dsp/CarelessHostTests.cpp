@@ -187,3 +187,80 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
         }
     }
 }
+
+//==============================================================================
+// At host rates of 4.5 kHz and below the cut-offs reach the oversampled
+// Nyquist frequency, which the filter cannot take; a host that names no
+// usable rate at all gets the exciter at a common one. The output stays
+// finite, bounded and never silenced, and no framework assertion fires (which
+// fails the test in a debug build). Above 4.5 kHz nothing changes: the module
+// matches the reference exciter sample for sample.
+TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
+{
+    struct Case { double rate; bool matchesReference; };
+
+    const Case cases[] {
+        { 1.0, false }, { 10.0, false }, { 100.0, false }, { 1000.0, false }, { 2000.0, false },
+        { 3000.0, false }, { 4000.0, false }, { 4500.0, false },
+        { 0.0, false }, { -48000.0, false }, { notANumber, false }, { 1.0e12, false },
+        { 4600.0, true }, { 8000.0, true }, { 768000.0, true },
+    };
+
+    constexpr auto block = 64;
+    constexpr auto numBlocks = 24;
+
+    // From 100 % down to 0, where the cut-off is highest, up to 60 %, then
+    // bypassed; sent with every block, as some hosts do.
+    const auto settingsIn = [] (int b) -> std::pair<float, bool>
+    {
+        return b < 6 ? std::pair { 100.0f, false } : b < 12 ? std::pair { 0.0f, false } : std::pair { 60.0f, b >= 18 };
+    };
+
+    ChangesAtBlock changes;
+
+    for (int b = 0; b < numBlocks; ++b)
+        changes[b] = { amountChange (settingsIn (b).first), bypassChange (settingsIn (b).second) };
+
+    for (const auto [rate, matchesReference] : cases)
+    {
+        const auto input = makeTestSignal (2, block * numBlocks, rate > 0.0 ? rate : 44100.0);
+
+        HostedExciter host { rate, block };
+        const auto output = host.run (input, block, changes);
+
+        EXPECT_EQ (firstNonFinite (output), -1) << rate << " Hz";
+
+        auto peak = 0.0f;
+        auto numSilenced = 0;
+
+        for (const auto& channel : output)
+        {
+            for (const auto x : channel)
+            {
+                peak = std::max (peak, std::abs (x));
+                numSilenced += std::fpclassify (x) == FP_ZERO ? 1 : 0;
+            }
+        }
+
+        // The input peaks below 0.75; the exciter adds at most 0.9 of the
+        // saturated band and 2 dB of gain.
+        EXPECT_LT (peak, 4.0f) << rate << " Hz";
+        EXPECT_EQ (numSilenced, 0) << rate << " Hz";
+
+        if (! matchesReference)
+            continue;
+
+        // The parameter holds the percentage on its 0.01 grid.
+        const juce::NormalisableRange<float> amountRange { 0.0f, 100.0f, 0.01f };
+        ReferenceExciter reference;
+        reference.prepare (rate, block, 0.0f, false);
+
+        const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b)
+        {
+            const auto [percent, bypassed] = settingsIn (b);
+            reference.process (buffer, amountRange.snapToLegalValue (amountRange.convertFrom0to1 (percent / 100.0f)), bypassed);
+        });
+
+        EXPECT_TRUE (bitIdentical (output, expected, input.front().size())) << rate << " Hz";
+    }
+}
