@@ -90,10 +90,10 @@ namespace
 }
 
 //==============================================================================
-// One NaN or infinity in the input used to stay in the filters' state and
-// leave the channel non-finite until the next preparation. The module now
-// hands the host nothing non-finite, and once the bad samples have passed it
-// is back on the output of an instance that never saw them within 50 ms.
+// One NaN or infinity in the input would stay in the filters' state and leave
+// the channel non-finite until the next preparation. The module hands the
+// host nothing non-finite, and once the bad samples have passed it is back on
+// the output of an instance that never saw them within 50 ms.
 TEST (CarelessHost, RecoversFromNonFiniteInput)
 {
     struct Case { const char* name; int numChannels, channel, firstBad, numBad; float value; double amount; };
