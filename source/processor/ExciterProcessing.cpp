@@ -1,5 +1,6 @@
 #include "processor/QuelvaneProcessor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -7,23 +8,70 @@ namespace
     constexpr double glideSeconds = 0.05;
     constexpr float filterResonance = 0.6f;
 
-    // The single-precision number nearest 16/45: one knob turn takes the
-    // cut-off from 4500 Hz to exactly 1600 Hz.
-    constexpr float cutoffRatioAtFullAmount = 0.35555556f;
     constexpr float cutoffAtZeroAmount = 4500.0f;
+    constexpr float cutoffAtFullAmount = 1600.0f;
+
+    // The quotient rounds to the single-precision number nearest 16/45: one
+    // knob turn takes the cut-off from 4500 Hz to exactly 1600 Hz.
+    constexpr float cutoffRatioAtFullAmount = cutoffAtFullAmount / cutoffAtZeroAmount;
+
     constexpr float maxDriveDecibels = 12.0f;
     constexpr float maxMix = 0.9f;
     constexpr float mixCurveExponent = 1.4f;
+    constexpr float maxOutputGainDecibels = 2.0f;
+
+    // Where the knob's cut-offs do not all fit below the oversampled Nyquist
+    // frequency (host rates of 4.5 kHz and below), the filter gets at most
+    // this fraction of it. Right at Nyquist the filter's poles sit on the unit
+    // circle, and single-precision rounding can push them outside.
+    constexpr double lowRateCutoffOverNyquist = 0.9;
+
+    // What the exciter runs at when the host names no usable rate: zero,
+    // negative or not a number. Rates beyond the ceiling are taken as the
+    // ceiling, which keeps the glides' frame counts within range.
+    constexpr double fallbackSampleRate = 44100.0;
+    constexpr double highestSampleRate = 1.0e8;
+
+    double usableSampleRate (double hostRate) noexcept
+    {
+        return hostRate > 0.0 ? juce::jmin (hostRate, highestSampleRate) : fallbackSampleRate;
+    }
+
+    // A NaN or infinity that enters the oversampler or the filter stays in
+    // their state for good, so a poisoned state always shows in the last
+    // frame they produce: one look per channel and slice is enough.
+    bool lastFramesAreFinite (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        const auto last = block.getNumSamples() - 1;
+
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+            if (! std::isfinite (block.getChannelPointer (channel)[last]))
+                return false;
+
+        return true;
+    }
+
+    void silenceNonFiniteSamples (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+        {
+            auto* samples = block.getChannelPointer (channel);
+
+            for (size_t i = 0; i < block.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+    }
 }
 
 void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
 {
-    // Written so that a NaN from a misbehaving host lands on 0 instead of
-    // reaching the filter, whose state it would poison until the next preparation.
-    const auto b = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
+    // How far the knob is turned, 0 to 1. Written so that a NaN lands on 0
+    // instead of reaching the filter.
+    const auto knob = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
 
-    cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, b) * cutoffAtZeroAmount);
-    driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b * maxDriveDecibels));
+    cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, knob) * cutoffAtZeroAmount);
+    driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (knob * maxDriveDecibels));
 
     if (bypassed)
     {
@@ -32,8 +80,8 @@ void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool byp
     }
     else
     {
-        mixSmoothed.setTargetValue (std::pow (b, mixCurveExponent) * maxMix);
-        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (b + b));
+        mixSmoothed.setTargetValue (std::pow (knob, mixCurveExponent) * maxMix);
+        outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (knob * maxOutputGainDecibels));
     }
 }
 
@@ -46,7 +94,14 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     oversampling.reset();
     oversampling.initProcessing (static_cast<size_t> (preparedBlockSize));
 
-    oversampledRate = sampleRate * static_cast<double> (oversampling.getOversamplingFactor());
+    oversampledRate = usableSampleRate (sampleRate) * static_cast<double> (oversampling.getOversamplingFactor());
+
+    // The filter takes cut-offs strictly below the oversampled Nyquist
+    // frequency, compared in single precision. Where they all fit, the limit
+    // only catches a glide's rounding past its end.
+    const auto nyquist = static_cast<float> (oversampledRate * 0.5);
+    highestCutoff = nyquist > cutoffAtZeroAmount ? std::nextafter (nyquist, 0.0f)
+                                                 : static_cast<float> (oversampledRate * 0.5 * lowRateCutoffOverNyquist);
 
     highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     highPass.prepare ({ oversampledRate,
@@ -54,17 +109,19 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                         static_cast<juce::uint32> (oversampling.numChannels) });
     highPass.setResonance (filterResonance);
 
-    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+    const std::array smoothers { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed };
+
+    for (auto* smoother : smoothers)
         smoother->reset (oversampledRate, glideSeconds);
 
     updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
 
     // Start at the current settings instead of gliding in from wherever the
     // smoothers stood before this activation.
-    for (auto* smoother : { &cutoffSmoothed, &driveSmoothed, &mixSmoothed, &outputGainSmoothed })
+    for (auto* smoother : smoothers)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
 
-    highPass.setCutoffFrequency (cutoffSmoothed.getCurrentValue());
+    setFilterCutoff (cutoffSmoothed.getCurrentValue());
 
     setLatencySamples (static_cast<int> (std::round (oversampling.getLatencyInSamples())));
 }
@@ -78,18 +135,21 @@ void QuelvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    // Before the first preparation there is nothing to process with, and the
+    // block passes through untouched.
+    if (preparedBlockSize == 0)
+        return;
+
     updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
 
     // The oversampler carries two channels; the bus rules never give us more.
     const auto numChannels = juce::jmin (static_cast<size_t> (buffer.getNumChannels()), oversampling.numChannels);
     const auto hostBlock = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, numChannels);
 
-    // Before the first preparation the oversampler is not ready and the block
-    // passes through untouched. A host that sends more frames than it announced
-    // is served in slices the oversampler's buffers can hold; the parameters
-    // were read once above, so the result equals that of announced-size blocks.
-    const auto sliceLength = preparedBlockSize > 0 ? static_cast<size_t> (preparedBlockSize)
-                                                   : hostBlock.getNumSamples();
+    // A host that sends more frames than it announced is served in slices the
+    // oversampler's buffers can hold; the parameters were read once above, so
+    // the result equals that of announced-size blocks.
+    const auto sliceLength = static_cast<size_t> (preparedBlockSize);
 
     for (size_t start = 0; start < hostBlock.getNumSamples(); start += sliceLength)
         processOversampledSlice (hostBlock.getSubBlock (start, juce::jmin (sliceLength, hostBlock.getNumSamples() - start)));
@@ -109,7 +169,7 @@ void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> ho
         const auto mix = mixSmoothed.getNextValue();
         const auto gain = outputGainSmoothed.getNextValue();
 
-        highPass.setCutoffFrequency (cutoff);
+        setFilterCutoff (cutoff);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
@@ -126,5 +186,23 @@ void QuelvaneProcessor::processOversampledSlice (juce::dsp::AudioBlock<float> ho
         }
     }
 
+    const auto exciterStayedFinite = lastFramesAreFinite (oversampled);
+
     oversampling.processSamplesDown (hostSlice);
+
+    // Non-finite input (an upstream glitch) would otherwise silence or blow
+    // up this channel until the next preparation. The filters start afresh
+    // and the slice's non-finite samples become silence, so the host is never
+    // handed one; the glides carry on where they were.
+    if (! (exciterStayedFinite && lastFramesAreFinite (hostSlice)))
+    {
+        oversampling.reset();
+        highPass.reset();
+        silenceNonFiniteSamples (hostSlice);
+    }
+}
+
+void QuelvaneProcessor::setFilterCutoff (float cutoff) noexcept
+{
+    highPass.setCutoffFrequency (juce::jmin (cutoff, highestCutoff));
 }

@@ -45,6 +45,7 @@ private:
 
     void updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept;
     void processOversampledSlice (juce::dsp::AudioBlock<float> hostSlice) noexcept;
+    void setFilterCutoff (float cutoff) noexcept;
 
     std::atomic<float>* amountValue = nullptr;
     juce::AudioParameterBool* bypassParameter = nullptr;
@@ -58,6 +59,9 @@ private:
     Smoother outputGainSmoothed;
 
     double oversampledRate = 88200.0;
+
+    // The highest cut-off the filter is given; set by each preparation.
+    float highestCutoff = 4500.0f;
 
     // Host frames the oversampler's buffers hold; 0 until the first preparation.
     int preparedBlockSize = 0;
