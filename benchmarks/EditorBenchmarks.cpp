@@ -30,11 +30,11 @@ namespace
         const char* file;
     };
 
-    const std::array<Resource, 3> resources {{
+    const std::array<Resource, 3> resources { {
         { BinaryData::faceplate_active_jpg, BinaryData::faceplate_active_jpgSize, "faceplate_active.jpg" },
         { BinaryData::faceplate_bypassed_jpg, BinaryData::faceplate_bypassed_jpgSize, "faceplate_bypassed.jpg" },
         { BinaryData::knob_strip_jpg, BinaryData::knob_strip_jpgSize, "knob_strip.jpg" },
-    }};
+    } };
 
     // Construction to first paint: what a host waits for between asking for
     // the view and seeing it. Closing follows, as a host's client closes it.
@@ -148,8 +148,7 @@ namespace
                 pid_t pid = 0;
                 int status = 0;
 
-                if (posix_spawnp (&pid, "djpeg", nullptr, nullptr, argv, environ) != 0
-                    || waitpid (pid, &status, 0) != pid || status != 0)
+                if (posix_spawnp (&pid, "djpeg", nullptr, nullptr, argv, environ) != 0 || waitpid (pid, &status, 0) != pid || status != 0)
                 {
                     state.SkipWithError ("djpeg failed");
                     return;

@@ -117,8 +117,7 @@ namespace
         Material material { s };
         Clock::duration processorTime {}, floorTime {};
 
-        const auto time = [&] (auto& exciter)
-        {
+        const auto time = [&] (auto& exciter) {
             const auto start = Clock::now();
 
             for (int i = 0; i < blocksPerTurn; ++i)

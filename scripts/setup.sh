@@ -21,7 +21,7 @@ debian_sha256="98f781365d85d35639b5c47416b769c3d68ad9858c8559fc6c80bb95710976a1"
 
 packages=(
     # build
-    build-essential cmake ninja-build ccache pkg-config dpkg-dev clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config dpkg-dev clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     # what the framework links on Linux (Debian's patches use the system codecs)
     libasound2-dev libfreetype-dev libfontconfig1-dev

@@ -2,7 +2,7 @@
 # Runs the whole test suite: the Release build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a debug build (where the
 # framework's assertions fail tests), a bounded fuzzing run of the state
-# restore, and the concurrency tests under ThreadSanitizer.
+# restore, the concurrency tests under ThreadSanitizer, and the sources' format.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 fuzz_seconds="${QUELVANE_FUZZ_SECONDS:-60}"
@@ -58,10 +58,23 @@ tsan_suite()
         && run_ctest tsan --tests-regex Concurrency
 }
 
+# Debian's clang-format, as setup.sh installs it, so the verdict does not
+# depend on whichever version a contributor has.
+format_check()
+{
+    command -v clang-format >/dev/null || { echo "test: clang-format is missing (Debian package clang-format)" >&2; return 1; }
+    local files
+    mapfile -t files < <(git -C "$repo" ls-files '*.cpp' '*.h')
+    [ ${#files[@]} -gt 0 ] || { echo "test: no C++ sources found to check" >&2; return 1; }
+    (cd "$repo" && clang-format --dry-run --Werror "${files[@]}") \
+        && echo "${#files[@]} C++ files follow .clang-format"
+}
+
 stage "Release build and suite" release_suite
 stage "Debug build and suite under AddressSanitizer and UndefinedBehaviorSanitizer" sanitize_suite
 stage "Fuzzing the state restore for $fuzz_seconds s" bash "$repo/scripts/run-fuzz.sh" "$repo/build/sanitize" "$fuzz_seconds"
 stage "Concurrency tests under ThreadSanitizer" tsan_suite
+stage "C++ sources follow .clang-format" format_check
 
 if [ ${#failed_stages[@]} -gt 0 ]; then
     for failure in "${failed_stages[@]}"; do

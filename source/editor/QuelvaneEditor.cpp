@@ -48,8 +48,7 @@ void QuelvaneEditor::resized()
 {
     // Measured on the pictures: the knob's square takes in the whole well, the
     // button's the pictured cap with its shadow and legend.
-    const auto square = [] (float x, float y, float side)
-    {
+    const auto square = [] (float x, float y, float side) {
         const auto size = juce::roundToInt (side);
         return juce::Rectangle<int> (juce::roundToInt (x), juce::roundToInt (y), size, size);
     };

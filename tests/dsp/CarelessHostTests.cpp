@@ -94,7 +94,13 @@ namespace
 // the output of an instance that never saw them within 50 ms.
 TEST (CarelessHost, RecoversFromNonFiniteInput)
 {
-    struct Case { const char* name; int numChannels, channel, firstBad, numBad; float value; double amount; };
+    struct Case
+    {
+        const char* name;
+        int numChannels, channel, firstBad, numBad;
+        float value;
+        double amount;
+    };
 
     constexpr auto rate = 48000.0;
     constexpr auto block = 256;
@@ -138,16 +144,38 @@ TEST (CarelessHost, RecoversFromNonFiniteInput)
 // block's audio, the controller's at once, as the host is not playing.
 TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
 {
-    enum class Path { processQueue, controller };
+    enum class Path
+    {
+        processQueue,
+        controller
+    };
 
-    struct Parameter { Steinberg::Vst::ParamID id; const char* name; double start, plainPerNormalised; };
+    struct Parameter
+    {
+        Steinberg::Vst::ParamID id;
+        const char* name;
+        double start, plainPerNormalised;
+    };
     const Parameter amount { ParamId::amount, "amount", 0.5, 100.0 };
     const Parameter bypass { ParamId::bypass, "bypass", 1.0, 1.0 };
 
-    struct Case { Parameter parameter; double sent, expected; };
+    struct Case
+    {
+        Parameter parameter;
+        double sent, expected;
+    };
     const Case cases[] {
-        { amount, notANumber, 0.5 }, { amount, infinity, 1.0 }, { amount, -infinity, 0.0 }, { amount, 1.5, 1.0 }, { amount, -0.5, 0.0 }, { amount, 1.0e300, 1.0 },
-        { bypass, notANumber, 1.0 }, { bypass, -infinity, 0.0 }, { bypass, infinity, 1.0 }, { bypass, -0.5, 0.0 }, { bypass, 1.0e300, 1.0 },
+        { amount, notANumber, 0.5 },
+        { amount, infinity, 1.0 },
+        { amount, -infinity, 0.0 },
+        { amount, 1.5, 1.0 },
+        { amount, -0.5, 0.0 },
+        { amount, 1.0e300, 1.0 },
+        { bypass, notANumber, 1.0 },
+        { bypass, -infinity, 0.0 },
+        { bypass, infinity, 1.0 },
+        { bypass, -0.5, 0.0 },
+        { bypass, 1.0e300, 1.0 },
     };
 
     constexpr auto block = 64;
@@ -156,8 +184,7 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
     {
         for (const auto& [parameter, sent, expected] : cases)
         {
-            const auto where = std::string (parameter.name) + " sent " + std::to_string (sent)
-                             + (path == Path::processQueue ? " in a process queue" : " to the controller");
+            const auto where = std::string (parameter.name) + " sent " + std::to_string (sent) + (path == Path::processQueue ? " in a process queue" : " to the controller");
 
             HostedPlugin host { 48000.0, block };
             auto& plugin = host.plugin;
@@ -195,13 +222,28 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
 // matches the reference exciter sample for sample.
 TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
 {
-    struct Case { double rate; bool matchesReference; };
+    struct Case
+    {
+        double rate;
+        bool matchesReference;
+    };
 
     const Case cases[] {
-        { 1.0, false }, { 10.0, false }, { 100.0, false }, { 1000.0, false }, { 2000.0, false },
-        { 3000.0, false }, { 4000.0, false }, { 4500.0, false },
-        { 0.0, false }, { -48000.0, false }, { notANumber, false }, { 1.0e12, false },
-        { 4600.0, true }, { 8000.0, true }, { 768000.0, true },
+        { 1.0, false },
+        { 10.0, false },
+        { 100.0, false },
+        { 1000.0, false },
+        { 2000.0, false },
+        { 3000.0, false },
+        { 4000.0, false },
+        { 4500.0, false },
+        { 0.0, false },
+        { -48000.0, false },
+        { notANumber, false },
+        { 1.0e12, false },
+        { 4600.0, true },
+        { 8000.0, true },
+        { 768000.0, true },
     };
 
     constexpr auto block = 64;
@@ -209,9 +251,9 @@ TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
 
     // From 100 % down to 0, where the cut-off is highest, up to 60 %, then
     // bypassed; sent with every block, as some hosts do.
-    const auto settingsIn = [] (int b) -> std::pair<float, bool>
-    {
-        return b < 6 ? std::pair { 100.0f, false } : b < 12 ? std::pair { 0.0f, false } : std::pair { 60.0f, b >= 18 };
+    const auto settingsIn = [] (int b) -> std::pair<float, bool> {
+        return b < 6 ? std::pair { 100.0f, false } : b < 12 ? std::pair { 0.0f, false }
+                                                            : std::pair { 60.0f, b >= 18 };
     };
 
     ChangesAtBlock changes;
@@ -253,8 +295,7 @@ TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
         ReferenceExciter reference;
         reference.prepare (rate, block, 0.0f, false);
 
-        const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b)
-        {
+        const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b) {
             const auto [percent, bypassed] = settingsIn (b);
             reference.process (buffer, amountRange.snapToLegalValue (amountRange.convertFrom0to1 (percent / 100.0f)), bypassed);
         });

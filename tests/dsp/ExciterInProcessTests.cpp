@@ -82,15 +82,15 @@ namespace
     }
 
     const std::vector<Schedule> schedules {
-        { "knob", 0.0f, false, { { 0.02, 80.0f, false },      // a glide from rest
-                                 { 0.045, 25.0f, false },     // a new full glide from mid-way
-                                 { 0.05, 25.0f, false },      // the same value: no restart
+        { "knob", 0.0f, false, { { 0.02, 80.0f, false },  // a glide from rest
+                                 { 0.045, 25.0f, false }, // a new full glide from mid-way
+                                 { 0.05, 25.0f, false },  // the same value: no restart
                                  { 0.12, 100.0f, false },
                                  { 0.2, 33.33f, false } } },
-        { "bypass", 100.0f, false, { { 0.03, 100.0f, true },  // prepared at 100 %, then faded out
-                                     { 0.06, 60.0f, true },   // cut-off and drive still follow
+        { "bypass", 100.0f, false, { { 0.03, 100.0f, true }, // prepared at 100 %, then faded out
+                                     { 0.06, 60.0f, true },  // cut-off and drive still follow
                                      { 0.13, 60.0f, false },
-                                     { 0.15, 60.0f, true },   // reversed mid-fade
+                                     { 0.15, 60.0f, true }, // reversed mid-fade
                                      { 0.2, 0.0f, false } } },
     };
 
@@ -110,13 +110,14 @@ namespace
 
     using MatchCase = std::tuple<double, int, BlockPattern, Schedule>;
 
-    class ExciterMatchesReference : public ::testing::TestWithParam<MatchCase> {};
+    class ExciterMatchesReference : public ::testing::TestWithParam<MatchCase>
+    {
+    };
 
     std::string caseName (const ::testing::TestParamInfo<MatchCase>& info)
     {
         const auto& [rate, numChannels, pattern, schedule] = info.param;
-        return std::to_string (static_cast<int> (rate)) + (numChannels == 1 ? "_mono_" : "_stereo_")
-             + pattern.name + "_" + schedule.name;
+        return std::to_string (static_cast<int> (rate)) + (numChannels == 1 ? "_mono_" : "_stereo_") + pattern.name + "_" + schedule.name;
     }
 }
 
@@ -167,23 +168,20 @@ TEST (ExciterEdges, EmptyBlockSetsTargetsWithoutAdvancing)
     constexpr auto block = 256;
     const auto input = makeTestSignal (2, block * 40, rate);
 
-    const auto run = [&] (bool withEmptyBlock, bool throughReference)
-    {
+    const auto run = [&] (bool withEmptyBlock, bool throughReference) {
         ProcessorDriver dut { 2 };
         ReferenceExciter reference;
         dut.prepare (rate, block);
         reference.prepare (rate, block, 0.0f, false);
 
-        const auto processBlock = [&] (juce::AudioBuffer<float>& buffer)
-        {
+        const auto processBlock = [&] (juce::AudioBuffer<float>& buffer) {
             if (throughReference)
                 reference.process (buffer, dut.rawAmount(), dut.bypassed());
             else
                 dut.process (buffer);
         };
 
-        return processInBlocks (input, block, [&] (auto& buffer, int b)
-        {
+        return processInBlocks (input, block, [&] (auto& buffer, int b) {
             if (b == 1)
                 dut.setParameters (100.0f, false);
 
@@ -209,7 +207,10 @@ TEST (ExciterEdges, EmptyBlockSetsTargetsWithoutAdvancing)
 // Writing past the oversampler's buffers shows under AddressSanitizer.
 TEST (ExciterEdges, OverLongBlockEqualsAnnouncedSizeBlocks)
 {
-    struct Case { int announced, servedAs, hostBlock; };
+    struct Case
+    {
+        int announced, servedAs, hostBlock;
+    };
 
     for (const auto [announced, servedAs, hostBlock] : { Case { 64, 64, 1000 }, Case { 1, 1, 37 }, Case { 0, 1, 50 } })
     {
@@ -260,7 +261,7 @@ TEST (ExciterEdges, PreparationJumpsToCurrentValuesWithoutGlide)
             reused.setParameters (amount, false);
 
             auto warmUp = bufferFrom (input, 0, 64);
-            reused.process (warmUp);                // now mid-glide
+            reused.process (warmUp); // now mid-glide
             reused.prepare (rate, block);
 
             ProcessorDriver fresh { 2 };

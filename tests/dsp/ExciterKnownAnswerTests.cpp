@@ -56,12 +56,12 @@ namespace
     std::ostream& operator<< (std::ostream& out, const KnownAnswer& k) { return out << k.name; }
 
     const KnownAnswer knownAnswers[] {
-        { "ZeroPercentLowToneAsItWentIn",        0.0,   50.0,    0.5f,  1.0,    0.001 },
-        { "ZeroPercentQuietHighToneAsItWentIn",  0.0,   20000.0, 0.01f, 1.0,    0.001 },
-        { "FullLowToneTwoDecibelsLouder",        100.0, 50.0,    0.5f,  1.2589, 0.005 },
-        { "FullQuietHighToneOnePointNineTimes",  100.0, 20000.0, 0.01f, 2.3920, 0.01 },
-        { "FullToneAtTheCutOff",                 100.0, 1600.0,  0.01f, 1.4308, 0.01 },
-        { "FullLoudHighToneSaturatedByTheDrive", 100.0, 20000.0, 0.5f,  1.8905, 0.01 },
+        { "ZeroPercentLowToneAsItWentIn", 0.0, 50.0, 0.5f, 1.0, 0.001 },
+        { "ZeroPercentQuietHighToneAsItWentIn", 0.0, 20000.0, 0.01f, 1.0, 0.001 },
+        { "FullLowToneTwoDecibelsLouder", 100.0, 50.0, 0.5f, 1.2589, 0.005 },
+        { "FullQuietHighToneOnePointNineTimes", 100.0, 20000.0, 0.01f, 2.3920, 0.01 },
+        { "FullToneAtTheCutOff", 100.0, 1600.0, 0.01f, 1.4308, 0.01 },
+        { "FullLoudHighToneSaturatedByTheDrive", 100.0, 20000.0, 0.5f, 1.8905, 0.01 },
     };
 
     // The tone's amplitude in the last `measuredFrames` of `signal`, which
@@ -77,7 +77,9 @@ namespace
         return 2.0 * std::abs (sum) / measuredFrames;
     }
 
-    class ExciterKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
+    class ExciterKnownAnswer : public ::testing::TestWithParam<KnownAnswer>
+    {
+    };
 }
 
 TEST_P (ExciterKnownAnswer, ToneLevelAfterTheGlide)

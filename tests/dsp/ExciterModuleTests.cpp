@@ -30,8 +30,7 @@ namespace
     // notifications, and then a little longer for any that should not come.
     int countLatencyRestarts (const PluginInstance& plugin, int expected)
     {
-        const auto count = [&]
-        {
+        const auto count = [&] {
             const auto flags = plugin.componentHandler().restartFlags();
             return static_cast<int> (std::count_if (flags.begin(), flags.end(),
                                                     [] (auto f) { return (f & Steinberg::Vst::kLatencyChanged) != 0; }));
@@ -59,8 +58,7 @@ namespace
     // bit-exact comparisons with the reference exciter.
     double rampLengthInHostFrames (const std::vector<float>& y, int rampStart, int expectedLength)
     {
-        const auto mean = [&] (int from, int to)
-        {
+        const auto mean = [&] (int from, int to) {
             auto sum = 0.0;
 
             for (auto i = from; i < to; ++i)
@@ -120,7 +118,11 @@ TEST (ExciterModule, ReportsTheOversamplersLatencyRoundedAndNotifiesTheHostOnce)
 
 TEST (ExciterModule, GlidesAndBypassFadesLastFiftyMillisecondsOfOversampledFrames)
 {
-    struct Case { const char* name; ChangesAtBlock changes; };
+    struct Case
+    {
+        const char* name;
+        ChangesAtBlock changes;
+    };
     constexpr auto block = 256;
 
     for (const auto rate : rates)
@@ -208,7 +210,12 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
     constexpr auto block = 128;
     const auto input = makeTestSignal (2, block * 150, rate);
 
-    struct Move { int block; double amount; bool bypass; };
+    struct Move
+    {
+        int block;
+        double amount;
+        bool bypass;
+    };
     const Move moves[] { { 10, 80.0, false }, { 18, 25.0, false }, { 60, 25.0, true }, { 75, 60.0, true }, { 110, 60.0, false } };
 
     ChangesAtBlock changes;
@@ -227,8 +234,7 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
     auto bypass = false;
     auto nextMove = std::begin (moves);
 
-    const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b)
-    {
+    const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b) {
         if (nextMove != std::end (moves) && nextMove->block == b)
         {
             amount = amountRange.snapToLegalValue (amountRange.convertFrom0to1 (static_cast<float> (nextMove->amount / 100.0)));
@@ -249,17 +255,21 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
 // block's automation arriving with the first of them.
 TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
 {
-    struct Case { int announced, servedAs, hostBlock, numChannels; };
+    struct Case
+    {
+        int announced, servedAs, hostBlock, numChannels;
+    };
     constexpr auto rate = 48000.0;
     constexpr auto numBlocks = 4;
 
     for (const auto [announced, servedAs, hostBlock, numChannels] : { Case { 64, 64, 1000, 2 }, Case { 64, 64, 1000, 1 }, Case { 0, 1, 50, 2 } })
     {
         const auto input = makeTestSignal (numChannels, hostBlock * numBlocks, rate);
-        const auto changesFor = [] (int block) -> std::vector<ParameterChange>
-        {
-            if (block == 1) return { amountChange (70.0) };
-            if (block == 3) return { bypassChange (true) };
+        const auto changesFor = [] (int block) -> std::vector<ParameterChange> {
+            if (block == 1)
+                return { amountChange (70.0) };
+            if (block == 3)
+                return { bypassChange (true) };
             return {};
         };
 

@@ -23,102 +23,102 @@ extern "C"
     // The lock's implementation under its old versioned name, bound when the
     // executable is linked, so that no look-up can re-enter the probe.
     int realMutexLock (pthread_mutex_t*);
-    __asm__ (".symver realMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
+    __asm__(".symver realMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
 }
 
 namespace quelvane::test::probes
 {
 
-namespace
-{
-    thread_local bool counting = false;
-    thread_local Counts counts;
-
-    template <typename Function>
-    Function next (const char* name) noexcept
+    namespace
     {
-        return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+        thread_local bool counting = false;
+        thread_local Counts counts;
+
+        template <typename Function>
+        Function next (const char* name) noexcept
+        {
+            return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+        }
+
+        // Looked up while the process starts, never on a counted thread.
+        struct RealFunctions
+        {
+            float (*tanhf) (float) = next<float (*) (float)> ("tanhf");
+            double (*tan) (double) = next<double (*) (double)> ("tan");
+        };
+
+        const RealFunctions& real() noexcept
+        {
+            static const RealFunctions functions;
+            return functions;
+        }
+
+        [[maybe_unused]] const auto& resolvedAtStartUp = real();
+
+        void countAllocation() noexcept
+        {
+            if (counting)
+                ++counts.allocations;
+        }
+
+        void countFree (void* p) noexcept
+        {
+            if (counting && p != nullptr)
+                ++counts.frees;
+        }
+
+        void countMathCall (long Counts::*calls) noexcept
+        {
+            if (! counting)
+                return;
+
+            ++(counts.*calls);
+
+            if (! flushingDenormals())
+                ++counts.mathCallsWithoutFlushing;
+        }
+
+        void* allocate (std::size_t size, std::size_t alignment = 0)
+        {
+            countAllocation();
+            auto* p = alignment > alignof (std::max_align_t) ? __libc_memalign (alignment, size) : __libc_malloc (size);
+
+            if (p == nullptr && size != 0)
+                throw std::bad_alloc();
+
+            return p;
+        }
+
+        void* allocateNoThrow (std::size_t size, std::size_t alignment = 0) noexcept
+        {
+            countAllocation();
+            return alignment > alignof (std::max_align_t) ? __libc_memalign (alignment, size) : __libc_malloc (size);
+        }
+
+        void release (void* p) noexcept
+        {
+            countFree (p);
+            __libc_free (p);
+        }
     }
 
-    // Looked up while the process starts, never on a counted thread.
-    struct RealFunctions
+    void beginCounting() noexcept
     {
-        float (*tanhf) (float) = next<float (*) (float)> ("tanhf");
-        double (*tan) (double) = next<double (*) (double)> ("tan");
-    };
-
-    const RealFunctions& real() noexcept
-    {
-        static const RealFunctions functions;
-        return functions;
+        counts = {};
+        counting = true;
     }
 
-    [[maybe_unused]] const auto& resolvedAtStartUp = real();
-
-    void countAllocation() noexcept
+    Counts endCounting() noexcept
     {
-        if (counting)
-            ++counts.allocations;
+        counting = false;
+        return counts;
     }
 
-    void countFree (void* p) noexcept
+    bool flushingDenormals() noexcept
     {
-        if (counting && p != nullptr)
-            ++counts.frees;
+        constexpr unsigned flushToZero = 0x8000, denormalsAreZero = 0x0040;
+        return (_mm_getcsr() & (flushToZero | denormalsAreZero)) == (flushToZero | denormalsAreZero);
     }
-
-    void countMathCall (long Counts::* calls) noexcept
-    {
-        if (! counting)
-            return;
-
-        ++(counts.*calls);
-
-        if (! flushingDenormals())
-            ++counts.mathCallsWithoutFlushing;
-    }
-
-    void* allocate (std::size_t size, std::size_t alignment = 0)
-    {
-        countAllocation();
-        auto* p = alignment > alignof (std::max_align_t) ? __libc_memalign (alignment, size) : __libc_malloc (size);
-
-        if (p == nullptr && size != 0)
-            throw std::bad_alloc();
-
-        return p;
-    }
-
-    void* allocateNoThrow (std::size_t size, std::size_t alignment = 0) noexcept
-    {
-        countAllocation();
-        return alignment > alignof (std::max_align_t) ? __libc_memalign (alignment, size) : __libc_malloc (size);
-    }
-
-    void release (void* p) noexcept
-    {
-        countFree (p);
-        __libc_free (p);
-    }
-}
-
-void beginCounting() noexcept
-{
-    counts = {};
-    counting = true;
-}
-
-Counts endCounting() noexcept
-{
-    counting = false;
-    return counts;
-}
-
-bool flushingDenormals() noexcept
-{
-    constexpr unsigned flushToZero = 0x8000, denormalsAreZero = 0x0040;
-    return (_mm_getcsr() & (flushToZero | denormalsAreZero)) == (flushToZero | denormalsAreZero);
-}
 
 }
 

@@ -11,21 +11,21 @@
 namespace quelvane::test::probes
 {
 
-struct Counts
-{
-    long allocations = 0;
-    long frees = 0;
-    long mutexLocks = 0;
-    long tanhfCalls = 0;
-    long tanCalls = 0;
-    long mathCallsWithoutFlushing = 0;
-};
+    struct Counts
+    {
+        long allocations = 0;
+        long frees = 0;
+        long mutexLocks = 0;
+        long tanhfCalls = 0;
+        long tanCalls = 0;
+        long mathCallsWithoutFlushing = 0;
+    };
 
-// Counting covers only calls made on the calling thread between these two.
-void beginCounting() noexcept;
-Counts endCounting() noexcept;
+    // Counting covers only calls made on the calling thread between these two.
+    void beginCounting() noexcept;
+    Counts endCounting() noexcept;
 
-// Whether flush-to-zero and denormals-are-zero are both on for this thread.
-bool flushingDenormals() noexcept;
+    // Whether flush-to-zero and denormals-are-zero are both on for this thread.
+    bool flushingDenormals() noexcept;
 
 }

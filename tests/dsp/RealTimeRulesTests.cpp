@@ -97,7 +97,12 @@ TEST (RealTimeRules, ProbesSeeCallsMadeInsideTheModule)
 
 TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFlushed)
 {
-    struct Case { double rate; int numChannels; int block; };
+    struct Case
+    {
+        double rate;
+        int numChannels;
+        int block;
+    };
 
     for (const auto [rate, numChannels, block] : { Case { 44100.0, 2, 512 }, Case { 48000.0, 1, 64 }, Case { 96000.0, 2, 33 } })
     {
@@ -107,8 +112,7 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
         constexpr int automatedBlocks = 200, plainBlocks = 50;
         probes::Counts automated, plain;
 
-        onAudioThread ([&]
-        {
+        onAudioThread ([&] {
             // The first block may set things up. It carries automation too: the
             // client keeps a thread-local flag while it applies a change, and the
             // loader allocates a module's thread-local storage on a thread's
@@ -182,8 +186,7 @@ TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeRetur
         auto denormalOutputs = 0;
         auto modeChanges = 0;
 
-        onAudioThread ([&]
-        {
+        onAudioThread ([&] {
             _mm_setcsr (_mm_getcsr() & ~0x8040u);
 
             for (int b = 0; b < 100; ++b)

@@ -29,8 +29,7 @@ namespace quelvane::test
 
     const Pictures& decodedPictures()
     {
-        const auto decode = [] (const char* data, int size)
-        {
+        const auto decode = [] (const char* data, int size) {
             return toRaster (juce::ImageFileFormat::loadFrom (data, (size_t) size));
         };
 

@@ -78,8 +78,7 @@ TEST (EditorWindow, AutomationFromAnotherThreadMovesTheControlsWithoutWritingBac
 
     ParameterLog log { f.processor };
 
-    std::thread host ([&f]
-    {
+    std::thread host ([&f] {
         f.setParameter ("amount", 50.0f);
         f.setParameter ("bypass", 1.0f);
     });
@@ -154,8 +153,7 @@ TEST (EditorWindow, HoveringTheButtonShowsTheHandCursor)
     EditorFixture f;
     f.show();
 
-    const auto cursorAt = [&f] (juce::Point<int> point)
-    {
+    const auto cursorAt = [&f] (juce::Point<int> point) {
         f.moveTo (point);
         auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
         return under != nullptr ? under->getMouseCursor() : juce::MouseCursor();
@@ -213,8 +211,7 @@ TEST (EditorWindow, ASecondEditorSharesTheDecodedPicturesAndShowsTheSame)
     // Start from an empty cache, as the first editor in the process would.
     juce::ImageCache::releaseUnusedImages();
 
-    const auto cached = [] (const char* resource)
-    {
+    const auto cached = [] (const char* resource) {
         return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) resource);
     };
 

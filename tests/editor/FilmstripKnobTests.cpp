@@ -27,12 +27,12 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
     // 0.5 lands exactly between frames 63 and 64 and must go to the even one;
     // 15 and 16 are the ends of the first row and the start of the second.
     const Case cases[] {
-        { 0.0,           { 0,    0,    440, 440 } },
-        { 0.5,           { 0,    1760, 440, 440 } },
-        { 1.0,           { 6600, 3080, 440, 440 } },
-        { 15.0 / 127.0,  { 6600, 0,    440, 440 } },
-        { 16.0 / 127.0,  { 0,    440,  440, 440 } },
-        { 0.3 / 127.0,   { 0,    0,    440, 440 } },
+        { 0.0, { 0, 0, 440, 440 } },
+        { 0.5, { 0, 1760, 440, 440 } },
+        { 1.0, { 6600, 3080, 440, 440 } },
+        { 15.0 / 127.0, { 6600, 0, 440, 440 } },
+        { 16.0 / 127.0, { 0, 440, 440, 440 } },
+        { 0.3 / 127.0, { 0, 0, 440, 440 } },
         { 126.7 / 127.0, { 6600, 3080, 440, 440 } },
     };
 

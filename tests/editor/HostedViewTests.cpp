@@ -18,7 +18,9 @@ using EditKind = RecordingComponentHandler::EditKind;
 
 namespace
 {
-    class HostedView : public HostedEditor {};
+    class HostedView : public HostedEditor
+    {
+    };
 }
 
 TEST_F (HostedView, IsAFixedSizeX11ViewThatRunsOnTheHostsLoop)
@@ -57,8 +59,7 @@ TEST_F (HostedView, AClickOnTheButtonReachesTheHostAsOneGestureAndSwapsThePictur
     auto& handler = plugin.componentHandler();
     handler.clear();
 
-    const auto expectClickGives = [&] (double value, bool bypassed)
-    {
+    const auto expectClickGives = [&] (double value, bool bypassed) {
         clickButton();
         ASSERT_TRUE (frame->runUntil ([&] { return handler.edits().size() >= 3; }));
         frame->runFor (100ms);
@@ -103,8 +104,7 @@ TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
     EXPECT_NEAR (bubble.centreX(), onScreen.x + Window::knob.centreX(), 1);
 
     // Its fill, once painted.
-    const auto filled = [id = popups.back().id]
-    {
+    const auto filled = [id = popups.back().id] {
         const auto drawn = grabWindow (id);
         return std::count_if (drawn.argb.begin(), drawn.argb.end(), [] (auto p) { return (p & 0xffffffu) == 0xffffe0u; });
     };

@@ -86,11 +86,11 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
     };
 
     const Case cases[] {
-        { "strip",                      true,  true,  false, false, true,  false },
-        { "active faceplate",           false, true,  true,  false, false, true  },
-        { "active faceplate, bypassed", false, true,  true,  true,  true,  true  },
-        { "bypassed faceplate",         true,  false, true,  true,  false, true  },
-        { "all three",                  false, false, false, true,  false, false },
+        { "strip", true, true, false, false, true, false },
+        { "active faceplate", false, true, true, false, false, true },
+        { "active faceplate, bypassed", false, true, true, true, true, true },
+        { "bypassed faceplate", true, false, true, true, false, true },
+        { "all three", false, false, false, true, false, false },
     };
 
     for (const auto& c : cases)
@@ -102,8 +102,7 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
         const auto shown = f.snapshot();
         const auto& faceplate = c.bypassed ? decodedPictures().bypassed : decodedPictures().active;
 
-        const auto expectClose = [] (Difference d, const char* what)
-        {
+        const auto expectClose = [] (Difference d, const char* what) {
             EXPECT_LT (d.mean, 3.0) << what;
             EXPECT_EQ (d.stronglyDiffering, 0) << what;
         };

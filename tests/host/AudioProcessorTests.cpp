@@ -108,7 +108,9 @@ struct ExpectedAudioBus
     std::u16string name;
 };
 
-class AudioBus : public testing::TestWithParam<ExpectedAudioBus> {};
+class AudioBus : public testing::TestWithParam<ExpectedAudioBus>
+{
+};
 
 TEST_P (AudioBus, IsOneStereoMainBusActiveByDefault)
 {
@@ -149,7 +151,9 @@ struct ArrangementCase
     Vst::SpeakerArrangement afterwards; // on both buses
 };
 
-class BusArrangement : public testing::TestWithParam<ArrangementCase> {};
+class BusArrangement : public testing::TestWithParam<ArrangementCase>
+{
+};
 
 // A refused request may leave the buses at the supported arrangement nearest
 // to it, as VST3 allows; the host reads the result back. The client settles
@@ -170,7 +174,8 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
 
         tresult result = kResultFalse;
         EXPECT_EQ (busInfo (plugin, Vst::kAudio, direction, 0, result).channelCount,
-                   Vst::SpeakerArr::getChannelCount (arrangement.afterwards)) << side;
+                   Vst::SpeakerArr::getChannelCount (arrangement.afterwards))
+            << side;
 
         Vst::SpeakerArrangement current = 0;
         ASSERT_EQ (plugin.processor().getBusArrangement (direction, 0, current), kResultTrue);
@@ -180,12 +185,12 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
 
 INSTANTIATE_TEST_SUITE_P (
     Arrangements, BusArrangement,
-    testing::Values (ArrangementCase { "MonoMono",       Vst::SpeakerArr::kMono,   Vst::SpeakerArr::kMono,   true,  Vst::SpeakerArr::kMono },
-                     ArrangementCase { "StereoStereo",   Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, true,  Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "MonoStereo",     Vst::SpeakerArr::kMono,   Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "StereoMono",     Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono,   false, Vst::SpeakerArr::kMono },
-                     ArrangementCase { "EmptyStereo",    Vst::SpeakerArr::kEmpty,  Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "FiveOneFiveOne", Vst::SpeakerArr::k51,     Vst::SpeakerArr::k51,     false, Vst::SpeakerArr::kStereo }),
+    testing::Values (ArrangementCase { "MonoMono", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, true, Vst::SpeakerArr::kMono },
+                     ArrangementCase { "StereoStereo", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, true, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "MonoStereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "StereoMono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, false, Vst::SpeakerArr::kMono },
+                     ArrangementCase { "EmptyStereo", Vst::SpeakerArr::kEmpty, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "FiveOneFiveOne", Vst::SpeakerArr::k51, Vst::SpeakerArr::k51, false, Vst::SpeakerArr::kStereo }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 TEST (BusArrangement, MonoInstanceProcessesOneChannel)
@@ -216,11 +221,11 @@ TEST (SamplePrecision, Only32BitIsAccepted)
 // shows which set-up was in force at activation.
 TEST (ProcessingSetup, A64BitSetupIsRefusedAndTheEarlierSetupStaysInForce)
 {
-    const auto afterRefusal = renderFreshInstance ([] (PluginInstance& plugin)
-    {
+    const auto afterRefusal = renderFreshInstance ([] (PluginInstance& plugin) {
         ASSERT_EQ (plugin.setupProcessing (48000.0, 512), kResultOk);
         EXPECT_EQ (plugin.setupProcessing (96000.0, 256, Vst::kSample64), kResultFalse);
-    }, 256);
+    },
+                                                   256);
 
     const auto at48k = renderFreshInstance (setUpFor (48000.0, 512), 256);
 
@@ -281,7 +286,7 @@ TEST (Bypass, ToggledThroughParameterChangesStillRunsTheProcessor)
             EXPECT_NE (channel, impulse[0]) << "bypass " << bypass << " passed the block through untouched";
 
             const auto peak = std::distance (channel.begin(), std::max_element (channel.begin(), channel.end(),
-                                                                               [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+                                                                                [] (float a, float b) { return std::abs (a) < std::abs (b); }));
             EXPECT_NEAR (static_cast<double> (peak), oversamplerLatency, 1.0) << "bypass " << bypass;
         }
 

@@ -57,11 +57,13 @@ namespace
 
     const ExpectedParameter expectedParameters[] {
         { 0, ParamId::amount, u"Amount", u"Amount", u"%", 0, Vst::ParameterInfo::kCanAutomate },
-        { 1, ParamId::bypass, u"Bypass", u"Bypass", u"",  1, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass },
+        { 1, ParamId::bypass, u"Bypass", u"Bypass", u"", 1, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass },
     };
 }
 
-class HostParameter : public testing::TestWithParam<ExpectedParameter> {};
+class HostParameter : public testing::TestWithParam<ExpectedParameter>
+{
+};
 
 TEST_P (HostParameter, InformationRowMatches)
 {
@@ -112,7 +114,9 @@ struct UnitInfoSide
     std::function<IPtr<Vst::IUnitInfo> (const PluginInstance&)> get;
 };
 
-class UnitInfo : public testing::TestWithParam<UnitInfoSide> {};
+class UnitInfo : public testing::TestWithParam<UnitInfoSide>
+{
+};
 
 TEST_P (UnitInfo, HasOnlyTheRootUnitWithOneListOfOneUnnamedProgram)
 {

@@ -39,9 +39,9 @@ namespace
     };
 
     constexpr ExpectedClass expectedClasses[] {
-        { 0, "Audio Module Class",         "Fx", 0xABCDEF01, 0x9182FAEB },
+        { 0, "Audio Module Class", "Fx", 0xABCDEF01, 0x9182FAEB },
         { 1, "Component Controller Class", "Fx", 0xABCDEF01, 0x1234ABCD },
-        { 2, "Plugin Compatibility Class", "",   0xABCDEF01, 0xC0DEF00D },
+        { 2, "Plugin Compatibility Class", "", 0xABCDEF01, 0xC0DEF00D },
     };
 }
 
@@ -98,7 +98,9 @@ namespace
     }
 }
 
-class FactoryClass : public testing::TestWithParam<ExpectedClass> {};
+class FactoryClass : public testing::TestWithParam<ExpectedClass>
+{
+};
 
 TEST_P (FactoryClass, BasicFormCarriesIdCategoryNameAndCardinality)
 {
@@ -140,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P (Classes, FactoryClass, testing::ValuesIn (expectedClas
 
 //==============================================================================
 // The packaged client indexed its class table with whatever the host passed.
-class FactoryClassIndex : public testing::TestWithParam<int32> {};
+class FactoryClassIndex : public testing::TestWithParam<int32>
+{
+};
 
 TEST_P (FactoryClassIndex, OutsideTheTableIsRefusedInEveryForm)
 {

@@ -19,8 +19,7 @@ namespace quelvane::test
     */
     constexpr Steinberg::uint32 fourCharCode (const char (&code)[5]) noexcept
     {
-        return (Steinberg::uint32 (std::uint8_t (code[0])) << 24) | (Steinberg::uint32 (std::uint8_t (code[1])) << 16)
-             | (Steinberg::uint32 (std::uint8_t (code[2])) << 8) | Steinberg::uint32 (std::uint8_t (code[3]));
+        return (Steinberg::uint32 (std::uint8_t (code[0])) << 24) | (Steinberg::uint32 (std::uint8_t (code[1])) << 16) | (Steinberg::uint32 (std::uint8_t (code[2])) << 8) | Steinberg::uint32 (std::uint8_t (code[3]));
     }
 
     constexpr auto makerCode = fourCharCode ("Vrln");

@@ -76,7 +76,9 @@ struct ExpectedParameter
     bool isBoolean;
 };
 
-class ProcessorParameter : public testing::TestWithParam<ExpectedParameter> {};
+class ProcessorParameter : public testing::TestWithParam<ExpectedParameter>
+{
+};
 
 TEST_P (ProcessorParameter, HasItsIdNameLabelAndDefault)
 {
@@ -99,7 +101,7 @@ TEST_P (ProcessorParameter, HasItsIdNameLabelAndDefault)
 
 INSTANTIATE_TEST_SUITE_P (Parameters, ProcessorParameter,
                           testing::Values (ExpectedParameter { 0, "amount", "Amount", "%", 0.0f, false },
-                                           ExpectedParameter { 1, "bypass", "Bypass", "",  0.0f, true }),
+                                           ExpectedParameter { 1, "bypass", "Bypass", "", 0.0f, true }),
                           [] (const auto& param) { return std::string (param.param.id); });
 
 TEST (ProcessorParameters, BypassParameterIsTheOneAtIndexOne)
@@ -130,7 +132,9 @@ struct SnapCase
     float raw;
 };
 
-class AmountSnapping : public testing::TestWithParam<SnapCase> {};
+class AmountSnapping : public testing::TestWithParam<SnapCase>
+{
+};
 
 TEST_P (AmountSnapping, RawValuesLieOnTheHundredthsGrid)
 {
@@ -157,7 +161,9 @@ struct TextCase
     const char* text;
 };
 
-class ParameterText : public testing::TestWithParam<TextCase> {};
+class ParameterText : public testing::TestWithParam<TextCase>
+{
+};
 
 TEST_P (ParameterText, IsTheFrameworksDefaultWithTwoDecimalsForAmount)
 {
@@ -190,7 +196,9 @@ struct LayoutCase
     bool accepted;
 };
 
-class BusLayout : public testing::TestWithParam<LayoutCase> {};
+class BusLayout : public testing::TestWithParam<LayoutCase>
+{
+};
 
 TEST_P (BusLayout, IsAcceptedOnlyForMatchingMonoOrStereo)
 {
@@ -221,17 +229,17 @@ namespace
 
 INSTANTIATE_TEST_SUITE_P (
     Layouts, BusLayout,
-    testing::Values (LayoutCase { "StereoStereo",         stereo,      stereo,      true },
-                     LayoutCase { "MonoMono",             mono,        mono,        true },
-                     LayoutCase { "MonoStereo",           mono,        stereo,      false },
-                     LayoutCase { "StereoMono",           stereo,      mono,        false },
-                     LayoutCase { "DisabledStereo",       disabled,    stereo,      false },
-                     LayoutCase { "DisabledMono",         disabled,    mono,        false },
-                     LayoutCase { "StereoDisabled",       stereo,      disabled,    false },
-                     LayoutCase { "DisabledDisabled",     disabled,    disabled,    false },
+    testing::Values (LayoutCase { "StereoStereo", stereo, stereo, true },
+                     LayoutCase { "MonoMono", mono, mono, true },
+                     LayoutCase { "MonoStereo", mono, stereo, false },
+                     LayoutCase { "StereoMono", stereo, mono, false },
+                     LayoutCase { "DisabledStereo", disabled, stereo, false },
+                     LayoutCase { "DisabledMono", disabled, mono, false },
+                     LayoutCase { "StereoDisabled", stereo, disabled, false },
+                     LayoutCase { "DisabledDisabled", disabled, disabled, false },
                      LayoutCase { "TwoDiscreteBothSides", twoDiscrete, twoDiscrete, false },
                      LayoutCase { "OneDiscreteBothSides", oneDiscrete, oneDiscrete, false },
-                     LayoutCase { "FiveOneBothSides",     fiveOne,     fiveOne,     false },
-                     LayoutCase { "NoInputBusStereoOut",  noBus,       stereo,      false },
-                     LayoutCase { "StereoInNoOutputBus",  stereo,      noBus,       false }),
+                     LayoutCase { "FiveOneBothSides", fiveOne, fiveOne, false },
+                     LayoutCase { "NoInputBusStereoOut", noBus, stereo, false },
+                     LayoutCase { "StereoInNoOutputBus", stereo, noBus, false }),
     [] (const auto& param) { return std::string (param.param.name); });

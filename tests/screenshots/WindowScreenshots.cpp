@@ -19,7 +19,9 @@ using namespace quelvane::test;
 
 namespace
 {
-    class Screenshots : public HostedEditor {};
+    class Screenshots : public HostedEditor
+    {
+    };
 }
 
 TEST_F (Screenshots, OfTheWindowActiveAndBypassed)

@@ -19,23 +19,30 @@ namespace
 
     const auto defaultChunk = bytesOf ("VC2!\x86\0\0\0"s
                                        R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                       R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)"
-                                       + "\0"s + trailer);
+                                       R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
+                                       "\0"s + trailer);
 
     const auto bypassedChunk = bytesOf ("VC2!\x86\0\0\0"s
                                         R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                        R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="1.0"/></QuelvaneState>)"
-                                        + "\0"s + trailer);
+                                        R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="1.0"/></QuelvaneState>)" +
+                                        "\0"s + trailer);
 
     const auto halfAmountChunk = bytesOf ("VC2!\x87\0\0\0"s
                                           R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                          R"(<QuelvaneState><PARAM id="amount" value="50.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)"
-                                          + "\0"s + trailer);
+                                          R"(<QuelvaneState><PARAM id="amount" value="50.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
+                                          "\0"s + trailer);
 }
 
 TEST (SavedChunk, HasTheFixedLayoutByteForByte)
 {
-    struct Case { const char* name; double amount; bool bypassed; const Bytes& expected; size_t size; };
+    struct Case
+    {
+        const char* name;
+        double amount;
+        bool bypassed;
+        const Bytes& expected;
+        size_t size;
+    };
 
     const Case cases[] {
         { "default", 0.0, false, defaultChunk, 174 },

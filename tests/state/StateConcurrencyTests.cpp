@@ -38,8 +38,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     std::atomic<int> blocksProcessed { 0 };
     std::atomic<int> controlWrites { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         AudioChannels input (2, std::vector<float> (block));
 
         for (size_t i = 0; i < input[0].size(); ++i)
@@ -68,8 +67,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
         }
     });
 
-    std::thread controls ([&]
-    {
+    std::thread controls ([&] {
         for (int i = 0; ! finished; ++i, ++controlWrites)
             if (host.plugin.setParamNormalized (i % 2 == 0 ? ParamId::amount : ParamId::bypass, (i % 11) / 10.0) != Steinberg::kResultOk)
                 ++failedCalls;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #if QUELVANE_TEST_WITH_FRAMEWORK
- #include <juce_events/juce_events.h>
+#    include <juce_events/juce_events.h>
 #endif
 
 #include <atomic>
@@ -92,11 +92,11 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
 
-   #if QUELVANE_TEST_WITH_FRAMEWORK
+#if QUELVANE_TEST_WITH_FRAMEWORK
     // In-process tests run on the framework's message thread, as a host's UI
     // thread would be for the plug-in.
     juce::ScopedJuceInitialiser_GUI framework;
-   #endif
+#endif
 
     AssertionSpotter spotter { std::cerr.rdbuf() };
     std::cerr.rdbuf (&spotter);

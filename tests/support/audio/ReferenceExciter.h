@@ -14,123 +14,129 @@
 namespace quelvane::test
 {
 
-// Control quantities for one block, derived from the raw amount (0..100 %).
-struct ExciterTargets
-{
-    float cutoffHz, driveGain, mixAmount, outputGain;
-
-    static ExciterTargets from (float rawAmountPercent, bool bypassed) noexcept
+    // Control quantities for one block, derived from the raw amount (0..100 %).
+    struct ExciterTargets
     {
-        const auto scaled = rawAmountPercent * 0.01f;
-        const auto b = scaled < 0.0f ? 0.0f : (scaled > 1.0f ? 1.0f : scaled);
+        float cutoffHz, driveGain, mixAmount, outputGain;
 
-        return { powf (0.35555556f, b) * 4500.0f,
-                 powf (10.0f, (b * 12.0f) * 0.05f),
-                 bypassed ? 0.0f : powf (b, 1.4f) * 0.9f,
-                 bypassed ? 1.0f : powf (10.0f, (b + b) * 0.05f) };
-    }
-};
-
-class ReferenceExciter
-{
-public:
-    void prepare (double sampleRate, int maxBlockFrames, float rawAmountPercent, bool bypassed)
-    {
-        oversampler.reset();
-        oversampler.initProcessing (static_cast<size_t> (maxBlockFrames));
-
-        const auto oversampledRate = sampleRate * 2.0;
-        filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-        filter.prepare ({ oversampledRate, static_cast<juce::uint32> (maxBlockFrames * 2), 2 });
-        filter.setResonance (0.6f);
-
-        for (auto& s : smoothers)
-            s.reset (oversampledRate, 0.05);
-
-        setTargets (rawAmountPercent, bypassed);
-
-        for (auto& s : smoothers)
-            s.setCurrentAndTargetValue (s.getTargetValue());
-
-        filter.setCutoffFrequency (smoothers[cutoff].getCurrentValue());
-    }
-
-    // One host block, which must fit the prepared size.
-    void process (juce::AudioBuffer<float>& buffer, float rawAmountPercent, bool bypassed) noexcept
-    {
-        const juce::ScopedNoDenormals noDenormals;
-
-        setTargets (rawAmountPercent, bypassed);
-
-        // An empty block only sets the targets; the framework's blocks
-        // refuse to hand out pointers into no samples.
-        if (buffer.getNumSamples() == 0)
-            return;
-
-        juce::dsp::AudioBlock<float> host (buffer);
-        auto up = oversampler.processSamplesUp (host);
-
-        for (size_t i = 0; i < up.getNumSamples(); ++i)
+        static ExciterTargets from (float rawAmountPercent, bool bypassed) noexcept
         {
-            const auto c = smoothers[cutoff].getNextValue();
-            const auto drive = smoothers[driveGain].getNextValue();
-            const auto mix = smoothers[mixAmount].getNextValue();
-            const auto gain = smoothers[outputGain].getNextValue();
-            filter.setCutoffFrequency (c);
+            const auto scaled = rawAmountPercent * 0.01f;
+            const auto b = scaled < 0.0f ? 0.0f : (scaled > 1.0f ? 1.0f : scaled);
 
-            for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-            {
-                const auto x = up.getSample (static_cast<int> (ch), static_cast<int> (i));
-                const auto y = filter.processSample (static_cast<int> (ch), x);
-                const auto t = y * drive;
-                auto s = tanhf (t) / drive;
-                s = s * mix;
-                s = s + x;
-                up.setSample (static_cast<int> (ch), static_cast<int> (i), s * gain);
-            }
+            return { powf (0.35555556f, b) * 4500.0f,
+                     powf (10.0f, (b * 12.0f) * 0.05f),
+                     bypassed ? 0.0f : powf (b, 1.4f) * 0.9f,
+                     bypassed ? 1.0f : powf (10.0f, (b + b) * 0.05f) };
+        }
+    };
+
+    class ReferenceExciter
+    {
+    public:
+        void prepare (double sampleRate, int maxBlockFrames, float rawAmountPercent, bool bypassed)
+        {
+            oversampler.reset();
+            oversampler.initProcessing (static_cast<size_t> (maxBlockFrames));
+
+            const auto oversampledRate = sampleRate * 2.0;
+            filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+            filter.prepare ({ oversampledRate, static_cast<juce::uint32> (maxBlockFrames * 2), 2 });
+            filter.setResonance (0.6f);
+
+            for (auto& s : smoothers)
+                s.reset (oversampledRate, 0.05);
+
+            setTargets (rawAmountPercent, bypassed);
+
+            for (auto& s : smoothers)
+                s.setCurrentAndTargetValue (s.getTargetValue());
+
+            filter.setCutoffFrequency (smoothers[cutoff].getCurrentValue());
         }
 
-        oversampler.processSamplesDown (host);
-    }
+        // One host block, which must fit the prepared size.
+        void process (juce::AudioBuffer<float>& buffer, float rawAmountPercent, bool bypassed) noexcept
+        {
+            const juce::ScopedNoDenormals noDenormals;
 
-private:
-    enum Quantity { cutoff, driveGain, mixAmount, outputGain };
+            setTargets (rawAmountPercent, bypassed);
 
-    void setTargets (float rawAmountPercent, bool bypassed) noexcept
+            // An empty block only sets the targets; the framework's blocks
+            // refuse to hand out pointers into no samples.
+            if (buffer.getNumSamples() == 0)
+                return;
+
+            juce::dsp::AudioBlock<float> host (buffer);
+            auto up = oversampler.processSamplesUp (host);
+
+            for (size_t i = 0; i < up.getNumSamples(); ++i)
+            {
+                const auto c = smoothers[cutoff].getNextValue();
+                const auto drive = smoothers[driveGain].getNextValue();
+                const auto mix = smoothers[mixAmount].getNextValue();
+                const auto gain = smoothers[outputGain].getNextValue();
+                filter.setCutoffFrequency (c);
+
+                for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
+                {
+                    const auto x = up.getSample (static_cast<int> (ch), static_cast<int> (i));
+                    const auto y = filter.processSample (static_cast<int> (ch), x);
+                    const auto t = y * drive;
+                    auto s = tanhf (t) / drive;
+                    s = s * mix;
+                    s = s + x;
+                    up.setSample (static_cast<int> (ch), static_cast<int> (i), s * gain);
+                }
+            }
+
+            oversampler.processSamplesDown (host);
+        }
+
+    private:
+        enum Quantity
+        {
+            cutoff,
+            driveGain,
+            mixAmount,
+            outputGain
+        };
+
+        void setTargets (float rawAmountPercent, bool bypassed) noexcept
+        {
+            const auto t = ExciterTargets::from (rawAmountPercent, bypassed);
+            smoothers[cutoff].setTargetValue (t.cutoffHz);
+            smoothers[driveGain].setTargetValue (t.driveGain);
+            smoothers[mixAmount].setTargetValue (t.mixAmount);
+            smoothers[outputGain].setTargetValue (t.outputGain);
+        }
+
+        juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+        juce::dsp::StateVariableTPTFilter<float> filter;
+        std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 4> smoothers;
+    };
+
+    // The up- and down-sampling filters alone: what the exciter must reduce to at 0 %.
+    class ReferenceOversampler
     {
-        const auto t = ExciterTargets::from (rawAmountPercent, bypassed);
-        smoothers[cutoff].setTargetValue (t.cutoffHz);
-        smoothers[driveGain].setTargetValue (t.driveGain);
-        smoothers[mixAmount].setTargetValue (t.mixAmount);
-        smoothers[outputGain].setTargetValue (t.outputGain);
-    }
+    public:
+        explicit ReferenceOversampler (int maxBlockFrames)
+        {
+            oversampler.initProcessing (static_cast<size_t> (maxBlockFrames));
+        }
 
-    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
-    juce::dsp::StateVariableTPTFilter<float> filter;
-    std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 4> smoothers;
-};
+        void process (juce::AudioBuffer<float>& buffer) noexcept
+        {
+            const juce::ScopedNoDenormals noDenormals;
+            juce::dsp::AudioBlock<float> host (buffer);
+            oversampler.processSamplesUp (host);
+            oversampler.processSamplesDown (host);
+        }
 
-// The up- and down-sampling filters alone: what the exciter must reduce to at 0 %.
-class ReferenceOversampler
-{
-public:
-    explicit ReferenceOversampler (int maxBlockFrames)
-    {
-        oversampler.initProcessing (static_cast<size_t> (maxBlockFrames));
-    }
+        int roundedLatency() const noexcept { return static_cast<int> (roundf (oversampler.getLatencyInSamples())); }
 
-    void process (juce::AudioBuffer<float>& buffer) noexcept
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        juce::dsp::AudioBlock<float> host (buffer);
-        oversampler.processSamplesUp (host);
-        oversampler.processSamplesDown (host);
-    }
-
-    int roundedLatency() const noexcept { return static_cast<int> (roundf (oversampler.getLatencyInSamples())); }
-
-private:
-    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
-};
+    private:
+        juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    };
 
 }

@@ -147,9 +147,7 @@ namespace quelvane::test
         {
             XWindowAttributes attributes {};
 
-            if (XGetWindowAttributes (display, children[i], &attributes) != 0
-                && attributes.override_redirect == True
-                && attributes.map_state == IsViewable)
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.override_redirect == True && attributes.map_state == IsViewable)
             {
                 result.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
             }
@@ -165,7 +163,8 @@ namespace quelvane::test
     bool writePpm (const Raster& raster, const std::string& path)
     {
         std::ofstream out (path, std::ios::binary);
-        out << "P6\n" << raster.width << ' ' << raster.height << "\n255\n";
+        out << "P6\n"
+            << raster.width << ' ' << raster.height << "\n255\n";
 
         for (const auto p : raster.argb)
         {

@@ -22,10 +22,10 @@ namespace quelvane::test
     */
     const VST3::Hosting::Module& loadModule (const std::string& bundlePath);
 
-   #ifdef QUELVANE_BUILT_BUNDLE
+#ifdef QUELVANE_BUILT_BUNDLE
     /** The Quelvane.vst3 that this build produced. */
     inline const VST3::Hosting::Module& builtModule() { return loadModule (QUELVANE_BUILT_BUNDLE); }
-   #endif
+#endif
 
     /** The class of the first factory entry of `category` (for example
         kVstAudioEffectClass). Throws std::runtime_error when there is none.

@@ -36,7 +36,11 @@ namespace quelvane::test
                                                 Steinberg::int32& index) override;
 
     private:
-        struct Point { Steinberg::int32 sampleOffset; Steinberg::Vst::ParamValue value; };
+        struct Point
+        {
+            Steinberg::int32 sampleOffset;
+            Steinberg::Vst::ParamValue value;
+        };
 
         Steinberg::Vst::ParamID parameterId = 0;
         std::vector<Point> points;

@@ -91,8 +91,7 @@ namespace quelvane::test
                 {
                     Vst::BusInfo info {};
 
-                    if (componentPtr->getBusInfo (type, direction, index, info) == kResultOk
-                        && (info.flags & Vst::BusInfo::kDefaultActive) != 0)
+                    if (componentPtr->getBusInfo (type, direction, index, info) == kResultOk && (info.flags & Vst::BusInfo::kDefaultActive) != 0)
                         componentPtr->activateBus (type, direction, index, true);
                 }
             }

@@ -60,10 +60,16 @@ namespace quelvane::test
             has none.
         */
         template <typename Interface>
-        Steinberg::IPtr<Interface> componentAs() const { return Steinberg::U::cast<Interface> (componentPtr); }
+        Steinberg::IPtr<Interface> componentAs() const
+        {
+            return Steinberg::U::cast<Interface> (componentPtr);
+        }
 
         template <typename Interface>
-        Steinberg::IPtr<Interface> controllerAs() const { return Steinberg::U::cast<Interface> (controllerPtr); }
+        Steinberg::IPtr<Interface> controllerAs() const
+        {
+            return Steinberg::U::cast<Interface> (controllerPtr);
+        }
 
         //==============================================================================
         Steinberg::tresult setupProcessing (double sampleRate,

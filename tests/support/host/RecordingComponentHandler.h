@@ -16,7 +16,12 @@ namespace quelvane::test
         : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Vst::IComponentHandler>>
     {
     public:
-        enum class EditKind { begin, perform, end };
+        enum class EditKind
+        {
+            begin,
+            perform,
+            end
+        };
 
         struct Edit
         {

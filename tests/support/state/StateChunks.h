@@ -16,78 +16,77 @@
 namespace quelvane::test
 {
 
-inline constexpr std::string_view xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
-inline constexpr std::string_view trailerMarker = "JUCEPrivateData";
+    inline constexpr std::string_view xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+    inline constexpr std::string_view trailerMarker = "JUCEPrivateData";
 
-inline void appendLittleEndian (Bytes& bytes, std::uint64_t value, int numBytes)
-{
-    for (int i = 0; i < numBytes; ++i)
-        bytes.push_back (static_cast<std::uint8_t> (value >> (8 * i)));
-}
-
-inline void appendText (Bytes& bytes, std::string_view text)
-{
-    bytes.insert (bytes.end(), text.begin(), text.end());
-}
-
-// The XML text of a state; a value of std::nullopt leaves that parameter's
-// "value" out, and `omitBypass` its whole PARAM element.
-inline std::string stateXml (std::optional<std::string_view> amount, std::optional<std::string_view> bypass,
-                             std::string_view rootTag = "QuelvaneState", bool omitBypass = false)
-{
-    const auto param = [] (std::string_view id, std::optional<std::string_view> value)
+    inline void appendLittleEndian (Bytes& bytes, std::uint64_t value, int numBytes)
     {
-        auto text = "<PARAM id=\"" + std::string (id) + "\"";
+        for (int i = 0; i < numBytes; ++i)
+            bytes.push_back (static_cast<std::uint8_t> (value >> (8 * i)));
+    }
 
-        if (value)
-            text += " value=\"" + std::string (*value) + "\"";
+    inline void appendText (Bytes& bytes, std::string_view text)
+    {
+        bytes.insert (bytes.end(), text.begin(), text.end());
+    }
 
-        return text + "/>";
-    };
+    // The XML text of a state; a value of std::nullopt leaves that parameter's
+    // "value" out, and `omitBypass` its whole PARAM element.
+    inline std::string stateXml (std::optional<std::string_view> amount, std::optional<std::string_view> bypass,
+                                 std::string_view rootTag = "QuelvaneState", bool omitBypass = false)
+    {
+        const auto param = [] (std::string_view id, std::optional<std::string_view> value) {
+            auto text = "<PARAM id=\"" + std::string (id) + "\"";
 
-    auto xml = std::string (xmlDeclaration) + "<" + std::string (rootTag) + ">" + param ("amount", amount);
+            if (value)
+                text += " value=\"" + std::string (*value) + "\"";
 
-    if (! omitBypass)
-        xml += param ("bypass", bypass);
+            return text + "/>";
+        };
 
-    return xml + "</" + std::string (rootTag) + ">";
-}
+        auto xml = std::string (xmlDeclaration) + "<" + std::string (rootTag) + ">" + param ("amount", amount);
 
-// What the processor writes: magic, text length (the real one unless given), text, zero byte.
-inline Bytes processorBlock (std::string_view xml, std::optional<std::uint32_t> lengthField = {}, std::uint32_t magic = 0x21324356)
-{
-    Bytes bytes;
-    appendLittleEndian (bytes, magic, 4);
-    appendLittleEndian (bytes, lengthField.value_or (static_cast<std::uint32_t> (xml.size())), 4);
-    appendText (bytes, xml);
-    bytes.push_back (0);
-    return bytes;
-}
+        if (! omitBypass)
+            xml += param ("bypass", bypass);
 
-// What the client appends; the length field says `privateLength` whatever
-// the private block really holds.
-inline Bytes withTrailer (Bytes bytes, std::int64_t privateLength = 0, const Bytes& privateBlock = {})
-{
-    appendLittleEndian (bytes, 0, 8);
-    bytes.insert (bytes.end(), privateBlock.begin(), privateBlock.end());
-    appendLittleEndian (bytes, static_cast<std::uint64_t> (privateLength), 8);
-    appendText (bytes, trailerMarker);
-    return bytes;
-}
+        return xml + "</" + std::string (rootTag) + ">";
+    }
 
-inline Bytes stateChunk (std::string_view amount, std::string_view bypass)
-{
-    return withTrailer (processorBlock (stateXml (amount, bypass)));
-}
+    // What the processor writes: magic, text length (the real one unless given), text, zero byte.
+    inline Bytes processorBlock (std::string_view xml, std::optional<std::uint32_t> lengthField = {}, std::uint32_t magic = 0x21324356)
+    {
+        Bytes bytes;
+        appendLittleEndian (bytes, magic, 4);
+        appendLittleEndian (bytes, lengthField.value_or (static_cast<std::uint32_t> (xml.size())), 4);
+        appendText (bytes, xml);
+        bytes.push_back (0);
+        return bytes;
+    }
 
-// The XML text inside a chunk as the processor wrote it.
-inline std::string xmlOf (const Bytes& chunk)
-{
-    if (chunk.size() < 9)
-        return {};
+    // What the client appends; the length field says `privateLength` whatever
+    // the private block really holds.
+    inline Bytes withTrailer (Bytes bytes, std::int64_t privateLength = 0, const Bytes& privateBlock = {})
+    {
+        appendLittleEndian (bytes, 0, 8);
+        bytes.insert (bytes.end(), privateBlock.begin(), privateBlock.end());
+        appendLittleEndian (bytes, static_cast<std::uint64_t> (privateLength), 8);
+        appendText (bytes, trailerMarker);
+        return bytes;
+    }
 
-    const auto length = static_cast<size_t> (chunk[4] | chunk[5] << 8 | chunk[6] << 16 | chunk[7] << 24);
-    return std::string (chunk.begin() + 8, chunk.begin() + 8 + static_cast<std::ptrdiff_t> (std::min (length, chunk.size() - 8)));
-}
+    inline Bytes stateChunk (std::string_view amount, std::string_view bypass)
+    {
+        return withTrailer (processorBlock (stateXml (amount, bypass)));
+    }
+
+    // The XML text inside a chunk as the processor wrote it.
+    inline std::string xmlOf (const Bytes& chunk)
+    {
+        if (chunk.size() < 9)
+            return {};
+
+        const auto length = static_cast<size_t> (chunk[4] | chunk[5] << 8 | chunk[6] << 16 | chunk[7] << 24);
+        return std::string (chunk.begin() + 8, chunk.begin() + 8 + static_cast<std::ptrdiff_t> (std::min (length, chunk.size() - 8)));
+    }
 
 }
