@@ -4,16 +4,16 @@
 // only as the yardstick (the reference exciter).
 
 #include "audio/BlockRunner.h"
-#include "host/HostedPlugin.h"
 #include "audio/ReferenceExciter.h"
+#include "audio/SampleComparison.h"
 #include "audio/TestSignal.h"
+#include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -47,13 +47,14 @@ namespace
         return worst;
     }
 
-    bool bitIdentical (const AudioChannels& a, const AudioChannels& b, size_t numFrames)
+    AudioChannels framesBefore (size_t numFrames, const AudioChannels& channels)
     {
-        for (size_t c = 0; c < a.size(); ++c)
-            if (std::memcmp (a[c].data(), b[c].data(), numFrames * sizeof (float)) != 0)
-                return false;
+        AudioChannels before;
 
-        return true;
+        for (const auto& channel : channels)
+            before.emplace_back (channel.begin(), channel.begin() + static_cast<long> (numFrames));
+
+        return before;
     }
 
     // The text of the "value" attribute of the parameter `id` in the saved
@@ -130,7 +131,7 @@ TEST (CarelessHost, RecoversFromNonFiniteInput)
         const auto expected = undisturbed.run (clean, block, changes);
 
         EXPECT_EQ (firstNonFinite (output), -1) << name;
-        EXPECT_TRUE (bitIdentical (output, expected, badStart)) << name << ": output before the bad samples";
+        EXPECT_EQ (firstDifference (framesBefore (badStart, output), framesBefore (badStart, expected)), "") << name << ": output before the bad samples";
 
         const auto recovered = badStart + static_cast<size_t> (numBad) + static_cast<size_t> (0.05 * rate);
         EXPECT_LE (largestDifferenceFrom (recovered, output, expected), 1.0e-5f) << name;
@@ -300,6 +301,6 @@ TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
             reference.process (buffer, amountRange.snapToLegalValue (amountRange.convertFrom0to1 (percent / 100.0f)), bypassed);
         });
 
-        EXPECT_TRUE (bitIdentical (output, expected, input.front().size())) << rate << " Hz";
+        EXPECT_EQ (firstDifference (output, expected), "") << rate << " Hz";
     }
 }
