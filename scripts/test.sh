@@ -76,6 +76,13 @@ stage "Fuzzing the state restore for $fuzz_seconds s" bash "$repo/scripts/run-fu
 stage "Concurrency tests under ThreadSanitizer" tsan_suite
 stage "C++ sources follow .clang-format" format_check
 
+# The tests of every ctest run, added up, on the last line.
+summary()
+{
+    cat "$stage_logs"/*.log | sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests* failed out of \([0-9]*\)$/\1 \2/p' \
+        | awk '{ failed += $1; passed += $2 - $1 } END { printf "tests: %d passed, %d failed\n", passed, failed }'
+}
+
 if [ ${#failed_stages[@]} -gt 0 ]; then
     for failure in "${failed_stages[@]}"; do
         echo "== the end of what \"${failure%%|*}\" printed:" >&2
@@ -84,5 +91,8 @@ if [ ${#failed_stages[@]} -gt 0 ]; then
     for failure in "${failed_stages[@]}"; do
         echo "FAILED: ${failure%%|*}" >&2
     done
+    summary
     exit 1
 fi
+
+summary
