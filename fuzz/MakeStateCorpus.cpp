@@ -47,10 +47,9 @@ int main (int argc, char** argv)
         { "not-xml", withTrailer (processorBlock ("QuelvaneState amount=20")) },
         { "other-root-tag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
         { "truncated-utf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")) },
-        { "character-without-continuation", stateChunk ("2\xc3"
-                                                        "0.0",
-                                                        "0.0") },
-        { "document-type", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]><QuelvaneState><PARAM id="amount" value="&v;"/></QuelvaneState>)")) },
+        { "character-without-continuation", stateChunk (std::string ("2\xc3") + "0.0", "0.0") },
+        { "document-type", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]>)"
+                                                                                       R"(<QuelvaneState><PARAM id="amount" value="&v;"/></QuelvaneState>)")) },
         { "processing-instruction-before-text", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")) },
     };
 

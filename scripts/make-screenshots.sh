@@ -20,7 +20,7 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-if ! QUELVANE_SCREENSHOT_DIR="$work" xvfb-run -a -s "-screen 0 1280x1024x24" \
+if ! QUELVANE_SCREENSHOT_DIR="$work" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         "$build/tests/screenshots/WindowScreenshots" \
         >"$work/log" 2>&1; then
     grep -v '^X error (tolerated)' "$work/log" >&2

@@ -28,14 +28,17 @@ stage()
 }
 
 # Tests run in parallel. Window tests bring an X server each (see
-# tests/CMakeLists.txt); the rest share one, in case the framework looks for a
-# display. A run that finds no tests is a failure.
+# tests/CMakeLists.txt); the rest share one, as the module's message thread
+# connects to the display when it finds one. The server must not reset when
+# its last client leaves: a reset refuses or drops the connections that
+# arrive while it runs, and a test whose connection is dropped can die of
+# SIGPIPE on its next write. A run that finds no tests is a failure.
 run_ctest()
 {
     local folder="$repo/build/$1"
     shift
     command -v xvfb-run >/dev/null || { echo "test: xvfb-run is missing (Debian package xvfb), so the suite cannot run" >&2; return 1; }
-    (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+    (cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --output-on-failure --no-tests=error --timeout 600 --parallel "$jobs" "$@")
 }
 

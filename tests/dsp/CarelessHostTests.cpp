@@ -202,7 +202,8 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
             }
             else
             {
-                EXPECT_EQ (plugin.setParamNormalized (parameter.id, sent), std::isnan (sent) ? Steinberg::kInvalidArgument : Steinberg::kResultOk) << where;
+                const auto expectedAnswer = std::isnan (sent) ? Steinberg::kInvalidArgument : Steinberg::kResultOk;
+                EXPECT_EQ (plugin.setParamNormalized (parameter.id, sent), expectedAnswer) << where;
                 EXPECT_EQ (plugin.getParamNormalized (parameter.id), expected) << where;
             }
 

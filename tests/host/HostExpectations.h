@@ -19,7 +19,12 @@ namespace quelvane::test
     */
     constexpr Steinberg::uint32 fourCharCode (const char (&code)[5]) noexcept
     {
-        return (Steinberg::uint32 (std::uint8_t (code[0])) << 24) | (Steinberg::uint32 (std::uint8_t (code[1])) << 16) | (Steinberg::uint32 (std::uint8_t (code[2])) << 8) | Steinberg::uint32 (std::uint8_t (code[3]));
+        Steinberg::uint32 result = 0;
+
+        for (int i = 0; i < 4; ++i)
+            result = (result << 8) | std::uint8_t (code[i]);
+
+        return result;
     }
 
     constexpr auto makerCode = fourCharCode ("Vrln");

@@ -55,6 +55,85 @@ namespace
     const auto tooShortForATrailer = [] { auto bytes = withTrailer ({}, 0); bytes.erase (bytes.begin(), bytes.begin() + 8); return bytes; }();
 }
 
+namespace
+{
+    const auto caseName = [] (const auto& info) { return std::string (info.param.name); };
+
+    const RestoreCase acceptedChunks[] = {
+        { "Plain", withTrailer (restoredBlock), restoredXml },
+        { "RootTagInOtherLetterCase", withTrailer (processorBlock (stateXml ("20.0", "0.0", "quelvaneSTATE"))),
+          stateXml ("20.0", "0.0", "quelvaneSTATE") },
+        { "AboveRangeIsLimited", stateChunk ("150", "0.0"), stateXml ("100.0", "0.0") },
+        { "BelowRangeIsLimited", stateChunk ("-5", "0.0"), stateXml ("0.0", "0.0") },
+        // The range puts 33.333 on the grid as 0.01 × 3333 in single precision,
+        // one step below the single-precision number nearest 33.33.
+        { "OffGridSnapsToHundredths", stateChunk ("33.333", "0.0"), stateXml ("33.32999801635742", "0.0") },
+        { "TextOfAnEqualValueIsKept", stateChunk ("50", "0.0"), stateXml ("50", "0.0") },
+        { "InfinityIsLimited", stateChunk ("inf", "-inf"), stateXml ("100.0", "0.0") },
+        { "NotANumberMeansDefault", stateChunk ("nan", "NaN"), stateXml ("0.0", "0.0") },
+        // Repeated "value" attributes: the parameter takes the first, and the
+        // next save must say so rather than write back a later one's text.
+        { "RepeatedValueTheFirstCounts", stateChunk (R"(20.0" value="90.0)", R"(1.0" value="0.0)"), stateXml ("20.0", "1.0") },
+        { "RepeatedNotANumberMeansDefault", stateChunk (R"(nan" value="nan)", R"(nan" value="1.0)"), stateXml ("0.0", "0.0") },
+        { "MissingValueMeansDefault", withTrailer (processorBlock (stateXml (std::nullopt, "0.0"))), stateXml ("0.0", "0.0") },
+        { "MissingParameterKeepsItsValue", withTrailer (processorBlock (stateXml ("10.0", {}, "QuelvaneState", true))),
+          stateXml ("10.0", "1.0") },
+        { "LengthFieldBeyondTheData", withTrailer (processorBlock (restoredXml, 10000)), restoredXml },
+        { "BareProcessorBlock", restoredBlock, restoredXml },
+        { "PrivateBlockIsStripped", withTrailer (restoredBlock, 5, { 'J', 'U', 'N', 'K', '!' }), restoredXml },
+    };
+
+    const RestoreCase refusedChunks[] = {
+        { "EightBytes", firstBytes (restoredBlock, 8), startingXml },
+        { "WrongMagic", withTrailer (processorBlock (restoredXml, {}, 0x21324357)), startingXml },
+        { "ZeroLength", withTrailer (processorBlock (restoredXml, 0)), startingXml },
+        { "NegativeLength", withTrailer (processorBlock (restoredXml, 0x80000000u + 134)), startingXml },
+        { "NotXml", withTrailer (processorBlock ("QuelvaneState amount=20")), startingXml },
+        // A character cut short at the very end of the text: the framework's XML
+        // parser would step past the end of its copy of the text.
+        { "TruncatedUtf8",
+          withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")),
+          startingXml },
+        // A lead byte followed by one that cannot continue its character, inside
+        // the text: not UTF-8 either, though nothing is cut short at the end.
+        { "CharacterWithoutItsContinuation", stateChunk (std::string ("2\xc3") + "0.0", "0.0"), startingXml },
+        // The framework's parser once went round for ever on a processing
+        // instruction followed by text inside an element.
+        { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")),
+          startingXml },
+        // The framework's parser expands a document type's entities by unbounded
+        // recursion: one that names itself overflows the stack. No document type
+        // is read, not even a harmless one.
+        { "SelfReferencingEntity",
+          withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY a "Y&a;">]>)"
+                                                                      R"(<QuelvaneState><PARAM id="amount" value="&a;"/></QuelvaneState>)")),
+          startingXml },
+        { "DocumentTypeAfterAComment",
+          withTrailer (processorBlock (std::string (xmlDeclaration) + "<!--x--><!DOCTYPE QuelvaneState>" + restoredXml.substr (xmlDeclaration.size()))),
+          startingXml },
+        { "HarmlessEntity",
+          withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]>)"
+                                                                      R"(<QuelvaneState><PARAM id="amount" value="&v;"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)")),
+          startingXml },
+        { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))), startingXml },
+    };
+
+    // A trailer's private length that does not fit in front of it is no trailer
+    // of the client's: the whole data goes to the processor, which finds its
+    // block at the front and the end of its text at the zero byte. One that
+    // fits exactly leaves nothing for the processor, which then is not called.
+    const RestoreCase lyingTrailers[] = {
+        { "OneByteTooLong", withTrailer (overlongBlock, inFrontOfTrailer + 1), restoredXml },
+        { "WrapsToAMegabyte", withTrailer (overlongBlock, (std::int64_t { 1 } << 32) + inFrontOfTrailer - (1 << 20)), restoredXml },
+        { "Negative", withTrailer (overlongBlock, inFrontOfTrailer - (1 << 20)), restoredXml },
+        { "MinusOne", withTrailer (overlongBlock, -1), restoredXml },
+        { "Largest", withTrailer (overlongBlock, std::numeric_limits<std::int64_t>::max()), restoredXml },
+        { "FitsExactly", withTrailer (overlongBlock, inFrontOfTrailer), startingXml },
+        { "EmptyTrailer", withTrailer ({}, 0), startingXml },
+        { "TooShortForATrailer", tooShortForATrailer, startingXml },
+    };
+}
+
 class AcceptedChunks : public ::testing::TestWithParam<RestoreCase>
 {
 };
@@ -64,14 +143,7 @@ TEST_P (AcceptedChunks, RestoreTheirValues)
     expectRestore (GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Restore, AcceptedChunks, ::testing::Values (RestoreCase { "Plain", withTrailer (restoredBlock), restoredXml }, RestoreCase { "RootTagInOtherLetterCase", withTrailer (processorBlock (stateXml ("20.0", "0.0", "quelvaneSTATE"))), stateXml ("20.0", "0.0", "quelvaneSTATE") }, RestoreCase { "AboveRangeIsLimited", stateChunk ("150", "0.0"), stateXml ("100.0", "0.0") }, RestoreCase { "BelowRangeIsLimited", stateChunk ("-5", "0.0"), stateXml ("0.0", "0.0") },
-                                                                      // The range puts 33.333 on the grid as 0.01 × 3333 in single precision,
-                                                                      // one step below the single-precision number nearest 33.33.
-                                                                      RestoreCase { "OffGridSnapsToHundredths", stateChunk ("33.333", "0.0"), stateXml ("33.32999801635742", "0.0") }, RestoreCase { "TextOfAnEqualValueIsKept", stateChunk ("50", "0.0"), stateXml ("50", "0.0") }, RestoreCase { "InfinityIsLimited", stateChunk ("inf", "-inf"), stateXml ("100.0", "0.0") }, RestoreCase { "NotANumberMeansDefault", stateChunk ("nan", "NaN"), stateXml ("0.0", "0.0") },
-                                                                      // Repeated "value" attributes: the parameter takes the first, and the
-                                                                      // next save must say so rather than write back a later one's text.
-                                                                      RestoreCase { "RepeatedValueTheFirstCounts", stateChunk (R"(20.0" value="90.0)", R"(1.0" value="0.0)"), stateXml ("20.0", "1.0") }, RestoreCase { "RepeatedNotANumberMeansDefault", stateChunk (R"(nan" value="nan)", R"(nan" value="1.0)"), stateXml ("0.0", "0.0") }, RestoreCase { "MissingValueMeansDefault", withTrailer (processorBlock (stateXml (std::nullopt, "0.0"))), stateXml ("0.0", "0.0") }, RestoreCase { "MissingParameterKeepsItsValue", withTrailer (processorBlock (stateXml ("10.0", {}, "QuelvaneState", true))), stateXml ("10.0", "1.0") }, RestoreCase { "LengthFieldBeyondTheData", withTrailer (processorBlock (restoredXml, 10000)), restoredXml }, RestoreCase { "BareProcessorBlock", restoredBlock, restoredXml }, RestoreCase { "PrivateBlockIsStripped", withTrailer (restoredBlock, 5, { 'J', 'U', 'N', 'K', '!' }), restoredXml }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Restore, AcceptedChunks, ::testing::ValuesIn (acceptedChunks), caseName);
 
 class RefusedChunks : public ::testing::TestWithParam<RestoreCase>
 {
@@ -82,29 +154,8 @@ TEST_P (RefusedChunks, ChangeNothing)
     expectRestore (GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::Values (RestoreCase { "EightBytes", firstBytes (restoredBlock, 8), startingXml }, RestoreCase { "WrongMagic", withTrailer (processorBlock (restoredXml, {}, 0x21324357)), startingXml }, RestoreCase { "ZeroLength", withTrailer (processorBlock (restoredXml, 0)), startingXml }, RestoreCase { "NegativeLength", withTrailer (processorBlock (restoredXml, 0x80000000u + 134)), startingXml }, RestoreCase { "NotXml", withTrailer (processorBlock ("QuelvaneState amount=20")), startingXml },
-                                                                     // A character cut short at the very end of the text: the framework's XML
-                                                                     // parser would step past the end of its copy of the text.
-                                                                     RestoreCase { "TruncatedUtf8", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<QuelvaneState><PARAM id="amount" value="20.0"/>)" + "\xf0")), startingXml },
-                                                                     // A lead byte followed by one that cannot continue its character, inside
-                                                                     // the text: not UTF-8 either, though nothing is cut short at the end.
-                                                                     RestoreCase { "CharacterWithoutItsContinuation", stateChunk ("2\xc3"
-                                                                                                                                  "0.0",
-                                                                                                                                  "0.0"),
-                                                                                   startingXml },
-                                                                     // The framework's parser once went round for ever on a processing
-                                                                     // instruction followed by text inside an element.
-                                                                     RestoreCase { "ProcessingInstructionBeforeText", withTrailer (processorBlock (std::string (xmlDeclaration) + "<QuelvaneState><?x?>y")), startingXml },
-                                                                     // The framework's parser expands a document type's entities by unbounded
-                                                                     // recursion: one that names itself overflows the stack. No document type
-                                                                     // is read, not even a harmless one.
-                                                                     RestoreCase { "SelfReferencingEntity", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY a "Y&a;">]><QuelvaneState><PARAM id="amount" value="&a;"/></QuelvaneState>)")), startingXml }, RestoreCase { "DocumentTypeAfterAComment", withTrailer (processorBlock (std::string (xmlDeclaration) + "<!--x--><!DOCTYPE QuelvaneState>" + restoredXml.substr (xmlDeclaration.size()))), startingXml }, RestoreCase { "HarmlessEntity", withTrailer (processorBlock (std::string (xmlDeclaration) + R"(<!DOCTYPE QuelvaneState [<!ENTITY v "20.0">]><QuelvaneState><PARAM id="amount" value="&v;"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)")), startingXml }, RestoreCase { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))), startingXml }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Restore, RefusedChunks, ::testing::ValuesIn (refusedChunks), caseName);
 
-// A trailer's private length that does not fit in front of it is no trailer
-// of the client's: the whole data goes to the processor, which finds its
-// block at the front and the end of its text at the zero byte. One that
-// fits exactly leaves nothing for the processor, which then is not called.
 class LyingTrailers : public ::testing::TestWithParam<RestoreCase>
 {
 };
@@ -114,8 +165,7 @@ TEST_P (LyingTrailers, NeverLetTheProcessorReadOutsideTheChunk)
     expectRestore (GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::Values (RestoreCase { "OneByteTooLong", withTrailer (overlongBlock, inFrontOfTrailer + 1), restoredXml }, RestoreCase { "WrapsToAMegabyte", withTrailer (overlongBlock, (std::int64_t { 1 } << 32) + inFrontOfTrailer - (1 << 20)), restoredXml }, RestoreCase { "Negative", withTrailer (overlongBlock, inFrontOfTrailer - (1 << 20)), restoredXml }, RestoreCase { "MinusOne", withTrailer (overlongBlock, -1), restoredXml }, RestoreCase { "Largest", withTrailer (overlongBlock, std::numeric_limits<std::int64_t>::max()), restoredXml }, RestoreCase { "FitsExactly", withTrailer (overlongBlock, inFrontOfTrailer), startingXml }, RestoreCase { "EmptyTrailer", withTrailer ({}, 0), startingXml }, RestoreCase { "TooShortForATrailer", tooShortForATrailer, startingXml }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::ValuesIn (lyingTrailers), caseName);
 
 // The tree is written back only when a parameter moves: a value that is no
 // finite number must not come back in the next save when the parameter
@@ -145,8 +195,13 @@ TEST_P (NonFiniteValues, NeverComeBackInTheNextSave)
     EXPECT_EQ (xmlOf (host.plugin.getState()), c.savedXmlAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P (Restore, NonFiniteValues, ::testing::Values (NonFiniteCase { "NotANumberAtTheDefaults", 0.0, false, stateChunk ("nan", "nan"), stateXml ("0.0", "0.0") }, NonFiniteCase { "InfinityAtTheTop", 100.0, true, stateChunk ("inf", "inf"), stateXml ("100.0", "1.0") }, NonFiniteCase { "MinusInfinityAtTheBottom", 0.0, false, stateChunk ("-inf", "-inf"), stateXml ("0.0", "0.0") }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+const NonFiniteCase nonFiniteCases[] = {
+    { "NotANumberAtTheDefaults", 0.0, false, stateChunk ("nan", "nan"), stateXml ("0.0", "0.0") },
+    { "InfinityAtTheTop", 100.0, true, stateChunk ("inf", "inf"), stateXml ("100.0", "1.0") },
+    { "MinusInfinityAtTheBottom", 0.0, false, stateChunk ("-inf", "-inf"), stateXml ("0.0", "0.0") },
+};
+
+INSTANTIATE_TEST_SUITE_P (Restore, NonFiniteValues, ::testing::ValuesIn (nonFiniteCases), caseName);
 
 //==============================================================================
 TEST (Restore, LetterCaseOfTheRootTagLastsThroughLaterSaves)
