@@ -57,7 +57,7 @@ sanitize_suite() { configure_and_build sanitize "" "${sanitize_options[@]}" && r
 # module they load are built.
 tsan_suite()
 {
-    configure_and_build tsan "Quelvane_VST3 StateConcurrencyTests ProcessorTests" "${tsan_options[@]}" \
+    configure_and_build tsan "Quelvane_VST3 StateConcurrencyTests ParameterTreeTests" "${tsan_options[@]}" \
         && run_ctest tsan --tests-regex Concurrency
 }
 
