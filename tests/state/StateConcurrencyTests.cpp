@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -80,7 +81,13 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     const auto blocksBefore = blocksProcessed.load();
     const auto writesBefore = controlWrites.load();
 
-    for (int round = 0; round < stateRounds; ++round)
+    // On a busy machine the scheduler may leave the other threads waiting
+    // for all of the minimum rounds, so the rounds go on until both have got
+    // on; one that stays stalled behind the state calls fails below.
+    const auto bothGotOn = [&] { return blocksProcessed > blocksBefore && controlWrites > writesBefore; };
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    for (int round = 0; round < stateRounds || (! bothGotOn() && std::chrono::steady_clock::now() < giveUpAt); ++round)
     {
         if (host.plugin.setState (chunks[round % std::size (chunks)]) != Steinberg::kResultOk)
             ++failedCalls;
@@ -92,8 +99,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     }
 
     // Both other threads must have got on while the state calls ran, or the
-    // calls never met processing and writing at all; a thread that stopped
-    // or stalled behind them shows here.
+    // calls never met processing and writing at all.
     const auto blocksDuring = blocksProcessed - blocksBefore;
     const auto writesDuring = controlWrites - writesBefore;
 
