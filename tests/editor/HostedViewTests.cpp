@@ -109,7 +109,17 @@ TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
         return std::count_if (drawn.argb.begin(), drawn.argb.end(), [] (auto p) { return (p & 0xffffffu) == 0xffffe0u; });
     };
 
-    EXPECT_TRUE (frame->runUntil ([&] { return filled() > 200; })) << "the bubble is not light yellow";
+    // A hand over the knob is never quite still, and each small move starts
+    // the bubble's two seconds of hovering again: a loaded machine could
+    // otherwise spend them before the bubble's first paint.
+    auto nudged = false;
+    const auto paintedWhileHovering = [&] {
+        nudged = ! nudged;
+        pointAt (Window::knob.centreX() + (nudged ? 4 : 3), Window::knob.centreY() + 2);
+        return filled() > 200;
+    };
+
+    EXPECT_TRUE (frame->runUntil (paintedWhileHovering)) << "the bubble is not light yellow";
 
     pointAt (1, 1);
     EXPECT_TRUE (frame->runUntil ([&] { return window.shownPopups().size() == before.size(); }))
