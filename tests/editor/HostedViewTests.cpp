@@ -103,20 +103,22 @@ TEST_F (HostedView, HoveringTheKnobShowsTheValueBubbleBelowIt)
     EXPECT_LT (bubble.y, knobBottom + 20);
     EXPECT_NEAR (bubble.centreX(), onScreen.x + Window::knob.centreX(), 1);
 
-    // Its fill, once painted.
-    const auto filled = [id = popups.back().id] {
-        const auto drawn = grabWindow (id);
-        return std::count_if (drawn.argb.begin(), drawn.argb.end(), [] (auto p) { return (p & 0xffffffu) == 0xffffe0u; });
-    };
-
-    // A hand over the knob is never quite still, and each small move starts
-    // the bubble's two seconds of hovering again: a loaded machine could
-    // otherwise spend them before the bubble's first paint.
+    // Its fill, once painted. A hand over the knob is never quite still, and
+    // each small move starts the bubble's two seconds of hovering again; on a
+    // loaded machine they may still run out before the first paint, and the
+    // next move then brings a new bubble, so the one looked at is the newest.
     auto nudged = false;
     const auto paintedWhileHovering = [&] {
         nudged = ! nudged;
         pointAt (Window::knob.centreX() + (nudged ? 4 : 3), Window::knob.centreY() + 2);
-        return filled() > 200;
+
+        const auto shown = window.shownPopups();
+
+        if (shown.size() <= before.size())
+            return false;
+
+        const auto drawn = grabWindow (shown.back().id);
+        return std::count_if (drawn.argb.begin(), drawn.argb.end(), [] (auto p) { return (p & 0xffffffu) == 0xffffe0u; }) > 200;
     };
 
     EXPECT_TRUE (frame->runUntil (paintedWhileHovering)) << "the bubble is not light yellow";
