@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct ExpectedParameter
     bool isBoolean;
 };
 
+std::ostream& operator<< (std::ostream& out, const ExpectedParameter& p) { return out << p.id; }
+
 class ProcessorParameter : public testing::TestWithParam<ExpectedParameter>
 {
 };
@@ -132,6 +135,8 @@ struct SnapCase
     float raw;
 };
 
+std::ostream& operator<< (std::ostream& out, const SnapCase& c) { return out << c.normalised << " to " << c.raw; }
+
 class AmountSnapping : public testing::TestWithParam<SnapCase>
 {
 };
@@ -160,6 +165,8 @@ struct TextCase
     float normalised;
     const char* text;
 };
+
+std::ostream& operator<< (std::ostream& out, const TextCase& c) { return out << "parameter " << c.index << " at " << c.normalised; }
 
 class ParameterText : public testing::TestWithParam<TextCase>
 {
@@ -195,6 +202,8 @@ struct LayoutCase
     MakeChannelSet output;
     bool accepted;
 };
+
+std::ostream& operator<< (std::ostream& out, const LayoutCase& c) { return out << c.name; }
 
 class BusLayout : public testing::TestWithParam<LayoutCase>
 {
