@@ -77,7 +77,7 @@ struct ExpectedParameter
     bool isBoolean;
 };
 
-std::ostream& operator<< (std::ostream& out, const ExpectedParameter& p) { return out << p.id; }
+static std::ostream& operator<< (std::ostream& out, const ExpectedParameter& p) { return out << p.id; }
 
 class ProcessorParameter : public testing::TestWithParam<ExpectedParameter>
 {
@@ -135,7 +135,7 @@ struct SnapCase
     float raw;
 };
 
-std::ostream& operator<< (std::ostream& out, const SnapCase& c) { return out << c.normalised << " to " << c.raw; }
+static std::ostream& operator<< (std::ostream& out, const SnapCase& c) { return out << c.normalised << " to " << c.raw; }
 
 class AmountSnapping : public testing::TestWithParam<SnapCase>
 {
@@ -166,7 +166,7 @@ struct TextCase
     const char* text;
 };
 
-std::ostream& operator<< (std::ostream& out, const TextCase& c) { return out << "parameter " << c.index << " at " << c.normalised; }
+static std::ostream& operator<< (std::ostream& out, const TextCase& c) { return out << "parameter " << c.index << " at " << c.normalised; }
 
 class ParameterText : public testing::TestWithParam<TextCase>
 {
@@ -203,7 +203,7 @@ struct LayoutCase
     bool accepted;
 };
 
-std::ostream& operator<< (std::ostream& out, const LayoutCase& c) { return out << c.name; }
+static std::ostream& operator<< (std::ostream& out, const LayoutCase& c) { return out << c.name; }
 
 class BusLayout : public testing::TestWithParam<LayoutCase>
 {
