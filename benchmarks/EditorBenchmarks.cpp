@@ -47,7 +47,7 @@ namespace
         processor.editorBeingDeleted (editor.get());
     }
 
-    std::int64_t bytesOf (const juce::Image& image)
+    std::int64_t decodedSizeOf (const juce::Image& image)
     {
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
         return (std::int64_t) pixels.lineStride * pixels.height;
@@ -72,7 +72,7 @@ namespace
 
         for (const auto& r : resources)
         {
-            const auto bytes = bytesOf (juce::ImageCache::getFromMemory (r.data, r.size));
+            const auto bytes = decodedSizeOf (juce::ImageCache::getFromMemory (r.data, r.size));
             state.counters[std::string ("bytes_") + r.file] = (double) bytes;
             total += bytes;
         }

@@ -175,6 +175,6 @@ TEST (CompatibilityClass, AnswersAnEmptyJsonArrayOnEveryCall)
     {
         auto stream = makeStream();
         EXPECT_EQ (compatibility->getCompatibilityJSON (stream.get()), kResultOk);
-        EXPECT_EQ (bytesOf (*stream), (Bytes { '[', ']' })) << "call " << call;
+        EXPECT_EQ (bytesWritten (*stream), (Bytes { '[', ']' })) << "call " << call;
     }
 }

@@ -13,24 +13,24 @@ using namespace std::string_literals;
 
 namespace
 {
-    Bytes bytesOf (const std::string& text) { return Bytes (text.begin(), text.end()); }
+    Bytes bytesFromText (const std::string& text) { return Bytes (text.begin(), text.end()); }
 
     const auto trailer = std::string (16, '\0') + "JUCEPrivateData";
 
-    const auto defaultChunk = bytesOf ("VC2!\x86\0\0\0"s
-                                       R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                       R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
-                                       "\0"s + trailer);
+    const auto defaultChunk = bytesFromText ("VC2!\x86\0\0\0"s
+                                             R"(<?xml version="1.0" encoding="UTF-8"?> )"
+                                             R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
+                                             "\0"s + trailer);
 
-    const auto bypassedChunk = bytesOf ("VC2!\x86\0\0\0"s
-                                        R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                        R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="1.0"/></QuelvaneState>)" +
-                                        "\0"s + trailer);
+    const auto bypassedChunk = bytesFromText ("VC2!\x86\0\0\0"s
+                                              R"(<?xml version="1.0" encoding="UTF-8"?> )"
+                                              R"(<QuelvaneState><PARAM id="amount" value="0.0"/><PARAM id="bypass" value="1.0"/></QuelvaneState>)" +
+                                              "\0"s + trailer);
 
-    const auto halfAmountChunk = bytesOf ("VC2!\x87\0\0\0"s
-                                          R"(<?xml version="1.0" encoding="UTF-8"?> )"
-                                          R"(<QuelvaneState><PARAM id="amount" value="50.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
-                                          "\0"s + trailer);
+    const auto halfAmountChunk = bytesFromText ("VC2!\x87\0\0\0"s
+                                                R"(<?xml version="1.0" encoding="UTF-8"?> )"
+                                                R"(<QuelvaneState><PARAM id="amount" value="50.0"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)" +
+                                                "\0"s + trailer);
 }
 
 TEST (SavedChunk, HasTheFixedLayoutByteForByte)

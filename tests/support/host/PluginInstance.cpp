@@ -227,7 +227,7 @@ namespace quelvane::test
         if (componentPtr->getState (stream.get()) != kResultOk)
             throw std::runtime_error ("IComponent::getState failed");
 
-        return bytesOf (*stream);
+        return bytesWritten (*stream);
     }
 
     tresult PluginInstance::setState (std::span<const std::uint8_t> state)

@@ -19,7 +19,7 @@ namespace quelvane::test
         return stream;
     }
 
-    Bytes bytesOf (const MemoryStream& stream)
+    Bytes bytesWritten (const MemoryStream& stream)
     {
         const auto* data = reinterpret_cast<const std::uint8_t*> (stream.getData());
         return data == nullptr ? Bytes {} : Bytes (data, data + stream.getSize());

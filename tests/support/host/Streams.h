@@ -16,5 +16,5 @@ namespace quelvane::test
     Steinberg::IPtr<Steinberg::MemoryStream> makeStream (std::span<const std::uint8_t> bytes);
 
     /** Everything written to `stream`, whatever its position. */
-    Bytes bytesOf (const Steinberg::MemoryStream& stream);
+    Bytes bytesWritten (const Steinberg::MemoryStream& stream);
 }
