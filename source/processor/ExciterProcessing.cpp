@@ -5,6 +5,9 @@
 
 namespace
 {
+    // The amount parameter holds per cent; the exciter works with 0 to 1.
+    constexpr float fractionPerPercent = 0.01f;
+
     constexpr double glideSeconds = 0.05;
     constexpr float filterResonance = 0.6f;
 
@@ -64,11 +67,15 @@ namespace
     }
 }
 
-void QuelvaneProcessor::updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept
+// Reads each parameter once: called once per block, and once per preparation.
+void QuelvaneProcessor::updateSmoothingTargets() noexcept
 {
+    const auto turned = amountValue->load() * fractionPerPercent;
+    const auto bypassed = bypassParameter->get();
+
     // How far the knob is turned, 0 to 1. Written so that a NaN lands on 0
     // instead of reaching the filter.
-    const auto knob = normalisedAmount > 0.0f ? (normalisedAmount < 1.0f ? normalisedAmount : 1.0f) : 0.0f;
+    const auto knob = turned > 0.0f ? (turned < 1.0f ? turned : 1.0f) : 0.0f;
 
     cutoffSmoothed.setTargetValue (std::pow (cutoffRatioAtFullAmount, knob) * cutoffAtZeroAmount);
     driveSmoothed.setTargetValue (juce::Decibels::decibelsToGain (knob * maxDriveDecibels));
@@ -105,7 +112,7 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     highPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
     highPass.prepare ({ oversampledRate,
-                        static_cast<juce::uint32> (preparedBlockSize * 2),
+                        static_cast<juce::uint32> (static_cast<size_t> (preparedBlockSize) * oversampling.getOversamplingFactor()),
                         static_cast<juce::uint32> (oversampling.numChannels) });
     highPass.setResonance (filterResonance);
 
@@ -114,7 +121,7 @@ void QuelvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     for (auto* smoother : smoothers)
         smoother->reset (oversampledRate, glideSeconds);
 
-    updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
+    updateSmoothingTargets();
 
     // Start at the current settings instead of gliding in from wherever the
     // smoothers stood before this activation.
@@ -140,7 +147,7 @@ void QuelvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (preparedBlockSize == 0)
         return;
 
-    updateSmoothingTargets (amountValue->load() * 0.01f, bypassParameter->get());
+    updateSmoothingTargets();
 
     // The oversampler carries two channels; the bus rules never give us more.
     const auto numChannels = juce::jmin (static_cast<size_t> (buffer.getNumChannels()), oversampling.numChannels);

@@ -43,14 +43,26 @@ public:
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    void updateSmoothingTargets (float normalisedAmount, bool bypassed) noexcept;
+    void updateSmoothingTargets() noexcept;
     void processOversampledSlice (juce::dsp::AudioBlock<float> hostSlice) noexcept;
     void setFilterCutoff (float cutoff) noexcept;
 
     std::atomic<float>* amountValue = nullptr;
     juce::AudioParameterBool* bypassParameter = nullptr;
 
-    juce::dsp::Oversampling<float> oversampling { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    // Stereo at most; one stage of 2x; the polyphase IIR half-band filters at
+    // their steepest, whose latency is fractional: the host is told it rounded.
+    static constexpr size_t oversampledChannels = 2;
+    static constexpr size_t oversamplingStages = 1;
+    static constexpr auto oversamplingFilter = juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR;
+    static constexpr bool steepestOversamplingFilters = true;
+    static constexpr bool integerOversamplingLatency = false;
+
+    juce::dsp::Oversampling<float> oversampling { oversampledChannels,
+                                                  oversamplingStages,
+                                                  oversamplingFilter,
+                                                  steepestOversamplingFilters,
+                                                  integerOversamplingLatency };
     juce::dsp::StateVariableTPTFilter<float> highPass;
 
     Smoother cutoffSmoothed;

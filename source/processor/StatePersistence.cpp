@@ -36,8 +36,10 @@ void QuelvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    // The tag is compared ignoring letter case, as hasTagName would, but
-    // without its debug assertion: such a tag is accepted silently.
+    // A root tag that differs from the state type only in letter case is
+    // accepted, as XmlElement::hasTagName accepts it. hasTagName itself is not
+    // called because a debug build asserts when the letter case differs, and
+    // a chunk is whatever the host hands over: that is no programming error.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
