@@ -1,9 +1,15 @@
 #pragma once
 
-// An exciter written independently of the plug-in, from the algorithm alone:
-// the same framework objects, driven one call at a time in the algorithm's
-// order, so that its output is the yardstick the plug-in must match sample
-// for sample (and, in the benchmarks, the cost floor it must stay near).
+// The plug-in's exciter written out once more, step for step: the same
+// framework objects, the same constants and the same arithmetic, driven one
+// call at a time in the order the plug-in makes them, so that its output is
+// the plug-in's bit for bit. It is no independent check of the algorithm:
+// it follows the plug-in's steps one for one, so it would share a mistake in
+// them. What the tests that compare against it guard against is any change
+// of the output, bit for bit: a reordered operation, a changed constant, a
+// glide or block boundary handled differently. That the steps do what the
+// exciter must is shown by the known-answer tests, which measure tones. In
+// the benchmarks it is the cost floor the plug-in must stay near.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -13,6 +19,19 @@
 
 namespace quelvane::test
 {
+
+    // The plug-in's oversampler: two channels, one stage of 2x, the polyphase
+    // IIR half-band filters at their steepest, and a fractional latency.
+    inline juce::dsp::Oversampling<float> makeOversampler()
+    {
+        constexpr size_t numChannels = 2;
+        constexpr size_t numStages = 1;
+        constexpr auto filterType = juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR;
+        constexpr bool steepestFilters = true;
+        constexpr bool integerLatency = false;
+
+        return juce::dsp::Oversampling<float> { numChannels, numStages, filterType, steepestFilters, integerLatency };
+    }
 
     // Control quantities for one block, derived from the raw amount (0..100 %).
     struct ExciterTargets
@@ -39,9 +58,11 @@ namespace quelvane::test
             oversampler.reset();
             oversampler.initProcessing (static_cast<size_t> (maxBlockFrames));
 
-            const auto oversampledRate = sampleRate * 2.0;
+            const auto factor = oversampler.getOversamplingFactor();
+            const auto oversampledRate = sampleRate * static_cast<double> (factor);
             filter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-            filter.prepare ({ oversampledRate, static_cast<juce::uint32> (maxBlockFrames * 2), 2 });
+            filter.prepare ({ oversampledRate, static_cast<juce::uint32> (static_cast<size_t> (maxBlockFrames) * factor),
+                              static_cast<juce::uint32> (oversampler.numChannels) });
             filter.setResonance (0.6f);
 
             for (auto& s : smoothers)
@@ -111,7 +132,7 @@ namespace quelvane::test
             smoothers[outputGain].setTargetValue (t.outputGain);
         }
 
-        juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+        juce::dsp::Oversampling<float> oversampler = makeOversampler();
         juce::dsp::StateVariableTPTFilter<float> filter;
         std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 4> smoothers;
     };
@@ -136,7 +157,7 @@ namespace quelvane::test
         int roundedLatency() const noexcept { return static_cast<int> (roundf (oversampler.getLatencyInSamples())); }
 
     private:
-        juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+        juce::dsp::Oversampling<float> oversampler = makeOversampler();
     };
 
 }
