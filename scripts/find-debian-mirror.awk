@@ -2,6 +2,8 @@
 # apt source files given ("-" as keyring when the entry names none). One-line
 # sources.list entries and deb822 .sources stanzas are both understood; an
 # embedded Signed-By key is written to the file named by -v keyfile.
+
+# Helpers: the first entry found wins; option and field names ignore case.
 function lower(s) { return tolower(s) }
 function emit(uri, keyring) { if (!found) { print uri, (keyring == "" ? "-" : keyring); found = 1 } }
 function has_word(list, word,    n, i, parts) {
@@ -9,6 +11,11 @@ function has_word(list, word,    n, i, parts) {
     for (i = 1; i <= n; i++) if (parts[i] == word) return 1
     return 0
 }
+
+# The end of a deb822 stanza (a blank line or the end of its file): an enabled
+# stanza of type "deb" for bookworm yields its first URI, and its Signed-By,
+# either a keyring's path or a key written out in the field itself (whose
+# blank lines deb822 writes as " ."), which goes to keyfile.
 function end_stanza(    uri, n, parts, key) {
     if (stanza_deb822 && lower(fields["enabled"]) != "no" && has_word(fields["types"], "deb") && has_word(fields["suites"], "bookworm")) {
         n = split(fields["uris"], parts, /[ \t]+/)
@@ -22,7 +29,13 @@ function end_stanza(    uri, n, parts, key) {
     }
     delete fields; current = ""; stanza_deb822 = 0
 }
+
+# Each file is read as deb822 when its name ends in .sources, otherwise as
+# one-line entries.
 FNR == 1 { if (prev_file != "") end_stanza(); prev_file = FILENAME; deb822 = FILENAME ~ /\.sources$/ }
+
+# deb822: "Field: value" lines, with continuation lines indented beneath them;
+# comments start with "#"; a blank line ends the stanza.
 deb822 {
     if ($0 ~ /^[ \t]*$/) { end_stanza(); next }
     if ($0 ~ /^#/) next
@@ -34,6 +47,9 @@ deb822 {
     }
     next
 }
+
+# One-line entries: "deb [option=value ...] uri suite component...", of which
+# only the signed-by option matters here.
 {
     line = $0; sub(/#.*/, "", line)
     n = split(line, w, /[ \t]+/); i = 1

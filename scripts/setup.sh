@@ -24,11 +24,12 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config dpkg-dev clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     # what the framework links on Linux (Debian's patches use the system codecs)
-    libasound2-dev libfreetype-dev libfontconfig1-dev
+    libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxrender-dev
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libflac-dev libogg-dev libvorbis-dev
-    # window tests and artwork
-    xvfb xauth x11-utils xdotool imagemagick libjpeg-turbo-progs python3-numpy python3-pil fonts-dejavu-core
+    # window tests (xvfb-run needs xauth; xdotool moves the real pointer), the
+    # screenshots (imagemagick), the artwork and its tests, the editor benchmark (djpeg)
+    xvfb xauth xdotool imagemagick libjpeg-turbo-progs python3-numpy python3-pil fonts-dejavu-core
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }
@@ -92,6 +93,10 @@ fetch_juce()
     # A private apt configuration: one deb-src line for trixie from the mirror
     # (and with the keyring) that this machine's own bookworm sources use, its
     # own lists and cache, so the system's sources are never touched.
+    # APT::Sandbox::User: apt run as root hands its downloads to the
+    # unprivileged user "_apt", which cannot write into this cache under
+    # root's home folder; the downloads stay with the user who runs this
+    # script, into folders that user owns.
     write_private_sources "$apt"
     local aptopts=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/sources.list.d"
                    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Get::List-Cleanup=0"
@@ -127,11 +132,13 @@ patch_juce()
     [ -f "$juce_tree/.quelvane-ready" ] && return 0
     rm -rf "$juce_tree.partial"
     cp -a "$pristine" "$juce_tree.partial"
+    rm -f "$juce_tree.partial/.quelvane-ready"
     for p in "$repo"/scripts/juce-patches/*.patch; do
         [ -e "$p" ] || continue
         patch -d "$juce_tree.partial" -p1 --quiet --forward --no-backup-if-mismatch < "$p" >/dev/null \
             || { rm -rf "$juce_tree.partial"; fail "applying $(basename "$p") to the framework failed"; }
     done
+    touch "$juce_tree.partial/.quelvane-ready"
     mv "$juce_tree.partial" "$juce_tree"
 }
 
