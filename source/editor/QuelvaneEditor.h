@@ -10,8 +10,8 @@ class QuelvaneProcessor;
 
 // The plug-in's fixed-size window: a faceplate picture for each bypass state,
 // with the filmstrip knob over its well and an invisible toggle over its
-// pictured push-button. After construction it knows the processor only
-// through the two parameter attachments.
+// pictured push-button. After construction it reaches the processor's
+// parameters only through the two attachments, and uses nothing else of it.
 class QuelvaneEditor final : public juce::AudioProcessorEditor
 {
 public:
