@@ -5,6 +5,7 @@
 
 #include "host/ParameterIds.h"
 #include "host/TestHost.h"
+#include "state/StateChunks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,29 +24,20 @@ namespace
         std::abort();
     }
 
-    std::uint64_t littleEndian (const Bytes& bytes, size_t offset, int numBytes)
-    {
-        std::uint64_t value = 0;
-
-        for (int i = numBytes - 1; i >= 0; --i)
-            value = value << 8 | bytes[offset + static_cast<size_t> (i)];
-
-        return value;
-    }
-
-    // Magic, text length, text, zero byte, then the client's 31-byte trailer
-    // with an empty private block.
+    // Magic, text length, text, zero byte, then the client's trailer with an
+    // empty private block: a zero word, the private length 0 and the marker.
     void requireSavedFrame (const Bytes& saved)
     {
-        constexpr std::string_view marker = "JUCEPrivateData";
+        constexpr size_t trailerSize = 8 + 8 + trailerMarker.size();
+        constexpr size_t frameSize = 8 + 1 + trailerSize;
 
-        require (saved.size() >= 9 + 31, "the saved chunk is too short");
-        require (littleEndian (saved, 0, 4) == 0x21324356, "the saved chunk lacks the magic number");
-        require (littleEndian (saved, 4, 4) == saved.size() - 40, "the saved text length does not match the chunk");
-        require (saved[saved.size() - 32] == 0, "the saved text is not followed by a zero byte");
-        require (littleEndian (saved, saved.size() - 31, 8) == 0 && littleEndian (saved, saved.size() - 23, 8) == 0,
+        require (saved.size() >= frameSize, "the saved chunk is too short");
+        require (readLittleEndian (saved, 0, 4) == processorBlockMagic, "the saved chunk lacks the magic number");
+        require (readLittleEndian (saved, 4, 4) == saved.size() - frameSize, "the saved text length does not match the chunk");
+        require (saved[saved.size() - trailerSize - 1] == 0, "the saved text is not followed by a zero byte");
+        require (readLittleEndian (saved, saved.size() - trailerSize, 8) == 0 && readLittleEndian (saved, saved.size() - trailerSize + 8, 8) == 0,
                  "the saved trailer is not empty");
-        require (std::memcmp (saved.data() + saved.size() - marker.size(), marker.data(), marker.size()) == 0,
+        require (std::memcmp (saved.data() + saved.size() - trailerMarker.size(), trailerMarker.data(), trailerMarker.size()) == 0,
                  "the saved chunk lacks the trailer's marker");
     }
 

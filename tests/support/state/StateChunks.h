@@ -17,12 +17,24 @@ namespace quelvane::test
 {
 
     inline constexpr std::string_view xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+    inline constexpr std::uint32_t processorBlockMagic = 0x21324356;
     inline constexpr std::string_view trailerMarker = "JUCEPrivateData";
 
     inline void appendLittleEndian (Bytes& bytes, std::uint64_t value, int numBytes)
     {
         for (int i = 0; i < numBytes; ++i)
             bytes.push_back (static_cast<std::uint8_t> (value >> (8 * i)));
+    }
+
+    // The `numBytes` at `offset`, which the caller has checked are there.
+    inline std::uint64_t readLittleEndian (const Bytes& bytes, size_t offset, int numBytes)
+    {
+        std::uint64_t value = 0;
+
+        for (int i = numBytes - 1; i >= 0; --i)
+            value = value << 8 | bytes[offset + static_cast<size_t> (i)];
+
+        return value;
     }
 
     inline void appendText (Bytes& bytes, std::string_view text)
@@ -53,7 +65,7 @@ namespace quelvane::test
     }
 
     // What the processor writes: magic, text length (the real one unless given), text, zero byte.
-    inline Bytes processorBlock (std::string_view xml, std::optional<std::uint32_t> lengthField = {}, std::uint32_t magic = 0x21324356)
+    inline Bytes processorBlock (std::string_view xml, std::optional<std::uint32_t> lengthField = {}, std::uint32_t magic = processorBlockMagic)
     {
         Bytes bytes;
         appendLittleEndian (bytes, magic, 4);
@@ -85,7 +97,7 @@ namespace quelvane::test
         if (chunk.size() < 9)
             return {};
 
-        const auto length = static_cast<size_t> (chunk[4] | chunk[5] << 8 | chunk[6] << 16 | chunk[7] << 24);
+        const auto length = static_cast<size_t> (readLittleEndian (chunk, 4, 4));
         return std::string (chunk.begin() + 8, chunk.begin() + 8 + static_cast<std::ptrdiff_t> (std::min (length, chunk.size() - 8)));
     }
 
