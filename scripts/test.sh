@@ -42,7 +42,15 @@ run_ctest()
         ctest --output-on-failure --no-tests=error --timeout 600 --parallel "$jobs" "$@")
 }
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# intercept_tls_get_addr=0: the leak checker of clang 14 takes a thread's
+# block of the module's thread-local storage for one with glibc 2.19's header
+# whenever the block starts 16 bytes into a page, reads a range from the bytes
+# in front of it, and crashes at exit; where the block lands depends on what
+# was allocated before the module's first use of it, so any change could make
+# any test that loads the module die after passing. Without the interception
+# the leak checker does not look for pointers in such blocks; leaks are still
+# found and reported, and the suite's processes show none.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$repo/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$repo/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
