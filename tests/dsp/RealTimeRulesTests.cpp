@@ -14,18 +14,22 @@
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <span>
 #include <thread>
+#include <vector>
 
 using namespace quelvane::test;
 
 namespace
 {
-    // One host block whose buffers and change lists exist before it is
-    // processed, so that processing it involves no allocation on the host's side.
-    class PreparedBlock
+    // One host block's audio in buffers made before counting starts, handed
+    // to the host's own process, which reuses its change lists: processing a
+    // block then involves no allocation on the host's side, so what is counted
+    // is the module's alone.
+    class BlockBuffers
     {
     public:
-        PreparedBlock (const AudioChannels& audio, int numFrames)
+        explicit BlockBuffers (const AudioChannels& audio)
             : input (audio), output (audio)
         {
             for (auto& c : input)
@@ -33,40 +37,20 @@ namespace
 
             for (auto& c : output)
                 outputPointers.push_back (c.data());
-
-            inputBus.numChannels = outputBus.numChannels = static_cast<Steinberg::int32> (audio.size());
-            inputBus.channelBuffers32 = inputPointers.data();
-            outputBus.channelBuffers32 = outputPointers.data();
-
-            data.processMode = Steinberg::Vst::kRealtime;
-            data.symbolicSampleSize = Steinberg::Vst::kSample32;
-            data.numSamples = numFrames;
-            data.numInputs = data.numOutputs = 1;
-            data.inputs = &inputBus;
-            data.outputs = &outputBus;
-            data.inputParameterChanges = inputChanges.get();
-            data.outputParameterChanges = outputChanges.get();
         }
 
-        // The next block: `changes` cleared for filling, the plug-in's own cleared.
-        ParameterChanges& nextChanges() noexcept
+        Steinberg::tresult process (PluginInstance& plugin, std::span<const ParameterChange> changes = {})
         {
-            inputChanges->clear();
-            outputChanges->clear();
-            return *inputChanges;
+            return plugin.process (inputPointers, outputPointers, numFrames(), changes);
         }
-
-        Steinberg::tresult process (Steinberg::Vst::IAudioProcessor& processor) { return processor.process (data); }
 
         const AudioChannels& processed() const noexcept { return output; }
 
     private:
+        Steinberg::int32 numFrames() const noexcept { return static_cast<Steinberg::int32> (output.front().size()); }
+
         AudioChannels input, output;
         std::vector<float*> inputPointers, outputPointers;
-        Steinberg::Vst::AudioBusBuffers inputBus, outputBus;
-        Steinberg::IPtr<ParameterChanges> inputChanges = makeComObject<ParameterChanges>();
-        Steinberg::IPtr<ParameterChanges> outputChanges = makeComObject<ParameterChanges>();
-        Steinberg::Vst::ProcessData data;
     };
 
     template <typename Function>
@@ -107,7 +91,7 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
     for (const auto [rate, numChannels, block] : { Case { 44100.0, 2, 512 }, Case { 48000.0, 1, 64 }, Case { 96000.0, 2, 33 } })
     {
         HostedPlugin host { rate, block, numChannels };
-        PreparedBlock audio { makeTestSignal (numChannels, block, rate), block };
+        BlockBuffers audio { makeTestSignal (numChannels, block, rate) };
 
         constexpr int automatedBlocks = 200, plainBlocks = 50;
         probes::Counts automated, plain;
@@ -117,32 +101,33 @@ TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFl
             // client keeps a thread-local flag while it applies a change, and the
             // loader allocates a module's thread-local storage on a thread's
             // first touch of it.
-            audio.nextChanges().add (amountChange (50.0));
-            audio.process (host.plugin.processor());
+            const ParameterChange firstChanges[] { amountChange (50.0) };
+            audio.process (host.plugin, firstChanges);
+
+            // Room for a block's changes, made before counting starts.
+            std::vector<ParameterChange> changes;
+            changes.reserve (2);
 
             probes::beginCounting();
 
             for (int b = 0; b < automatedBlocks; ++b)
             {
-                auto& changes = audio.nextChanges();
+                changes.clear();
 
                 if (b % 10 == 0)
-                    changes.add (amountChange (100.0 * (b % 30) / 30.0));
+                    changes.push_back (amountChange (100.0 * (b % 30) / 30.0));
 
                 if (b % 50 == 25)
-                    changes.add (bypassChange ((b / 50) % 2 == 1));
+                    changes.push_back (bypassChange ((b / 50) % 2 == 1));
 
-                audio.process (host.plugin.processor());
+                audio.process (host.plugin, changes);
             }
 
             automated = probes::endCounting();
             probes::beginCounting();
 
             for (int b = 0; b < plainBlocks; ++b)
-            {
-                audio.nextChanges();
-                audio.process (host.plugin.processor());
-            }
+                audio.process (host.plugin);
 
             plain = probes::endCounting();
         });
@@ -182,7 +167,8 @@ TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeRetur
             for (auto& x : channel)
                 x = std::copysign (1.5e-38f + std::abs (x) * 1.0e-38f, x);
 
-        PreparedBlock audio { tiny, block };
+        BlockBuffers audio { tiny };
+        const ParameterChange setting[] { amountChange (amount) };
         auto denormalOutputs = 0;
         auto modeChanges = 0;
 
@@ -191,13 +177,8 @@ TEST (RealTimeRules, DenormalsAreFlushedToTheEndOfTheBlockAndTheCallersModeRetur
 
             for (int b = 0; b < 100; ++b)
             {
-                auto& changes = audio.nextChanges();
-
-                if (b == 0)
-                    changes.add (amountChange (amount));
-
                 const auto before = _mm_getcsr();
-                audio.process (host.plugin.processor());
+                audio.process (host.plugin, b == 0 ? std::span (setting) : std::span<const ParameterChange> {});
                 modeChanges += _mm_getcsr() != before ? 1 : 0;
 
                 for (const auto& channel : audio.processed())

@@ -51,13 +51,6 @@ namespace quelvane::test
             queues.push_back (makeComObject<ParamValueQueue>());
     }
 
-    ParameterChanges::ParameterChanges (std::span<const ParameterChange> changes)
-        : ParameterChanges()
-    {
-        for (const auto& change : changes)
-            add (change);
-    }
-
     void ParameterChanges::clear() noexcept
     {
         numQueues = 0;

@@ -3,7 +3,6 @@
 #include <pluginterfaces/base/funknownimpl.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
-#include <span>
 #include <vector>
 
 namespace quelvane::test
@@ -60,7 +59,6 @@ namespace quelvane::test
     {
     public:
         ParameterChanges();
-        explicit ParameterChanges (std::span<const ParameterChange> changes);
 
         /** No changes, for the next block. */
         void clear() noexcept;

@@ -23,6 +23,7 @@ namespace quelvane::test
     PluginInstance::PluginInstance (const VST3::Hosting::Module& module, IPtr<FUnknown> hostContext)
         : context (hostContext != nullptr ? std::move (hostContext) : IPtr<FUnknown> (&defaultHostContext())),
           handler (makeComObject<RecordingComponentHandler>()),
+          inputChanges (makeComObject<ParameterChanges>()),
           outputChanges (makeComObject<ParameterChanges>())
     {
         const auto& factory = module.getFactory();
@@ -184,8 +185,11 @@ namespace quelvane::test
         outputBus.numChannels = static_cast<int32> (outputs.size());
         outputBus.channelBuffers32 = const_cast<float**> (outputs.data());
 
-        auto inputChanges = makeComObject<ParameterChanges> (changes);
+        inputChanges->clear();
         outputChanges->clear();
+
+        for (const auto& change : changes)
+            inputChanges->add (change);
 
         Vst::ProcessData data;
         data.processMode = setup.processMode;

@@ -81,9 +81,12 @@ namespace quelvane::test
 
         /** One block of 32-bit audio through IAudioProcessor::process, with one
             input bus and one output bus of the given channels (either may have
-            none). `changes` become the block's input parameter changes; the
-            plug-in's output changes go to a list of the instance's. The
-            process mode is that of the last accepted setupProcessing.
+            none). `changes` become the block's input parameter changes and the
+            plug-in's output changes go to a list of the instance's; both lists
+            are the instance's own, cleared and refilled block after block, so
+            that this call allocates nothing on the host's side while a block
+            carries no more changes than they have room for. The process mode
+            is that of the last accepted setupProcessing.
         */
         Steinberg::tresult process (std::span<float* const> inputs,
                                     std::span<float* const> outputs,
@@ -123,6 +126,7 @@ namespace quelvane::test
         Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> componentConnection;
         Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> controllerConnection;
         Steinberg::IPtr<RecordingComponentHandler> handler;
+        Steinberg::IPtr<ParameterChanges> inputChanges;
         Steinberg::IPtr<ParameterChanges> outputChanges;
 
         Steinberg::Vst::ProcessSetup setup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 1024, 44100.0 };
