@@ -3,6 +3,7 @@
 // sample rates far from the usual ones. The framework linked here serves
 // only as the yardstick (the reference exciter).
 
+#include "audio/AmountParameter.h"
 #include "audio/BlockRunner.h"
 #include "audio/ReferenceExciter.h"
 #include "audio/SampleComparison.h"
@@ -34,27 +35,6 @@ namespace
                 return found - channel.begin();
 
         return -1;
-    }
-
-    float largestDifferenceFrom (size_t start, const AudioChannels& actual, const AudioChannels& expected)
-    {
-        auto worst = 0.0f;
-
-        for (size_t c = 0; c < expected.size(); ++c)
-            for (auto i = start; i < expected[c].size(); ++i)
-                worst = std::max (worst, std::abs (actual[c][i] - expected[c][i]));
-
-        return worst;
-    }
-
-    AudioChannels framesBefore (size_t numFrames, const AudioChannels& channels)
-    {
-        AudioChannels before;
-
-        for (const auto& channel : channels)
-            before.emplace_back (channel.begin(), channel.begin() + static_cast<long> (numFrames));
-
-        return before;
     }
 
     // The text of the "value" attribute of the parameter `id` in the saved
@@ -131,10 +111,10 @@ TEST (CarelessHost, RecoversFromNonFiniteInput)
         const auto expected = undisturbed.run (clean, block, changes);
 
         EXPECT_EQ (firstNonFinite (output), -1) << name;
-        EXPECT_EQ (firstDifference (framesBefore (badStart, output), framesBefore (badStart, expected)), "") << name << ": output before the bad samples";
+        EXPECT_EQ (firstDifference (framesFrom (output, 0, badStart), framesFrom (expected, 0, badStart)), "") << name << ": output before the bad samples";
 
         const auto recovered = badStart + static_cast<size_t> (numBad) + static_cast<size_t> (0.05 * rate);
-        EXPECT_LE (largestDifferenceFrom (recovered, output, expected), 1.0e-5f) << name;
+        EXPECT_LE (largestDifference (output, expected, recovered), 1.0e-5f) << name;
     }
 }
 
@@ -158,7 +138,12 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
         double start, plainPerNormalised;
     };
     const Parameter amount { ParamId::amount, "amount", 0.5, 100.0 };
-    const Parameter bypass { ParamId::bypass, "bypass", 1.0, 1.0 };
+
+    // A switch has no middle, so each value starts from the end it should not
+    // land on: a value that was ignored cannot pass for one that landed. A NaN,
+    // which must change nothing, starts from on; taken as a number it switches off.
+    const Parameter bypassOn { ParamId::bypass, "bypass", 1.0, 1.0 };
+    const Parameter bypassOff { ParamId::bypass, "bypass", 0.0, 1.0 };
 
     struct Case
     {
@@ -172,11 +157,11 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
         { amount, 1.5, 1.0 },
         { amount, -0.5, 0.0 },
         { amount, 1.0e300, 1.0 },
-        { bypass, notANumber, 1.0 },
-        { bypass, -infinity, 0.0 },
-        { bypass, infinity, 1.0 },
-        { bypass, -0.5, 0.0 },
-        { bypass, 1.0e300, 1.0 },
+        { bypassOn, notANumber, 1.0 },
+        { bypassOn, -infinity, 0.0 },
+        { bypassOff, infinity, 1.0 },
+        { bypassOn, -0.5, 0.0 },
+        { bypassOff, 1.0e300, 1.0 },
     };
 
     constexpr auto block = 64;
@@ -292,14 +277,12 @@ TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
         if (! matchesReference)
             continue;
 
-        // The parameter holds the percentage on its 0.01 grid.
-        const juce::NormalisableRange<float> amountRange { 0.0f, 100.0f, 0.01f };
         ReferenceExciter reference;
         reference.prepare (rate, block, 0.0f, false);
 
         const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b) {
             const auto [percent, bypassed] = settingsIn (b);
-            reference.process (buffer, amountRange.snapToLegalValue (amountRange.convertFrom0to1 (percent / 100.0f)), bypassed);
+            reference.process (buffer, rawAmountFor (percent / 100.0), bypassed);
         });
 
         EXPECT_EQ (firstDifference (output, expected), "") << rate << " Hz";

@@ -23,6 +23,7 @@
 // The tolerances leave room for what the round figures leave out, and stay
 // well inside the distance to a wrong gain, mix, cut-off or drive.
 
+#include "audio/TestSignal.h"
 #include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <string>
+#include <ostream>
 
 using namespace quelvane::test;
 
@@ -87,11 +88,7 @@ TEST_P (ExciterKnownAnswer, ToneLevelAfterTheGlide)
     const auto& k = GetParam();
     ASSERT_EQ (std::fmod (k.toneHz * measuredFrames / rate, 1.0), 0.0) << "not a whole number of periods";
 
-    AudioChannels input (2, std::vector<float> (static_cast<size_t> (totalFrames)));
-
-    for (auto& channel : input)
-        for (size_t i = 0; i < channel.size(); ++i)
-            channel[i] = k.amplitude * static_cast<float> (std::sin (2.0 * std::numbers::pi * k.toneHz * static_cast<double> (i) / rate));
+    const auto input = makeSine (2, totalFrames, rate, k.toneHz, k.amplitude);
 
     HostedPlugin host { rate, block };
     const auto output = host.run (input, block, { { 0, { amountChange (k.amountPercent) } } });
@@ -103,5 +100,4 @@ TEST_P (ExciterKnownAnswer, ToneLevelAfterTheGlide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tones, ExciterKnownAnswer, ::testing::ValuesIn (knownAnswers),
-                          [] (const auto& param) { return std::string (param.param.name); });
+INSTANTIATE_TEST_SUITE_P (Tones, ExciterKnownAnswer, ::testing::ValuesIn (knownAnswers));

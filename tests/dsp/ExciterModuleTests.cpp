@@ -3,6 +3,7 @@
 // 0 % and when bypassed. The framework linked here serves only as the
 // yardstick (the oversampler alone and the reference exciter).
 
+#include "audio/AmountParameter.h"
 #include "audio/BlockRunner.h"
 #include "audio/ReferenceExciter.h"
 #include "audio/SampleComparison.h"
@@ -171,13 +172,7 @@ TEST (ExciterModule, BypassSettlesOnTheZeroPercentOutputWithTheSameLatency)
         const auto plain = zero.run (input, block);
 
         const auto settled = static_cast<size_t> (bypassBlock * block + glideHostFrames (rate) + static_cast<int> (0.02 * rate));
-        auto worst = 0.0f;
-
-        for (size_t c = 0; c < input.size(); ++c)
-            for (auto i = settled; i < plain[c].size(); ++i)
-                worst = std::max (worst, std::abs (bypassed[c][i] - plain[c][i]));
-
-        EXPECT_LE (worst, 1.0e-6f) << rate << " Hz";
+        EXPECT_LE (largestDifference (bypassed, plain, settled), 1.0e-6f) << rate << " Hz";
     }
 }
 
@@ -226,7 +221,6 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
     HostedPlugin host { rate, block };
     const auto processed = host.run (input, block, changes);
 
-    const juce::NormalisableRange<float> amountRange { 0.0f, 100.0f, 0.01f };
     ReferenceExciter reference;
     reference.prepare (rate, block, 0.0f, false);
 
@@ -237,7 +231,7 @@ TEST (ExciterModule, MatchesTheReferenceExciterUnderAutomation)
     const auto expected = processInBlocks (input, block, [&] (auto& buffer, int b) {
         if (nextMove != std::end (moves) && nextMove->block == b)
         {
-            amount = amountRange.snapToLegalValue (amountRange.convertFrom0to1 (static_cast<float> (nextMove->amount / 100.0)));
+            amount = rawAmountFor (nextMove->amount / 100.0);
             bypass = nextMove->bypass;
             ++nextMove;
         }
@@ -286,15 +280,9 @@ TEST (ExciterModule, OverLongBlocksEqualAnnouncedSizeBlocks)
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            AudioChannels hostBlockInput;
-
-            for (const auto& channel : input)
-                hostBlockInput.emplace_back (channel.begin() + b * hostBlock, channel.begin() + (b + 1) * hostBlock);
-
-            const auto output = inSize.run (hostBlockInput, servedAs, { { 0, changesFor (b) } });
-
-            for (size_t c = 0; c < output.size(); ++c)
-                std::copy (output[c].begin(), output[c].end(), expected[c].begin() + b * hostBlock);
+            const auto blockStart = static_cast<size_t> (b * hostBlock);
+            const auto output = inSize.run (framesFrom (input, blockStart, static_cast<size_t> (hostBlock)), servedAs, { { 0, changesFor (b) } });
+            copyInto (expected, output, blockStart);
         }
 
         EXPECT_EQ (firstDifference (processed, expected), "") << announced << " announced, " << numChannels << " channel(s)";

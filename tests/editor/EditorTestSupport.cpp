@@ -1,8 +1,6 @@
 #include "EditorTestSupport.h"
 #include "display/XDisplay.h"
 
-#include <BinaryData.h>
-
 #include <gtest/gtest.h>
 
 // The framework compiles its timed dispatch loop only where modal loops are
@@ -25,21 +23,6 @@ namespace quelvane::test
                 raster.argb.push_back (pixels.getPixelColour (x, y).getARGB());
 
         return raster;
-    }
-
-    const Pictures& decodedPictures()
-    {
-        const auto decode = [] (const char* data, int size) {
-            return toRaster (juce::ImageFileFormat::loadFrom (data, (size_t) size));
-        };
-
-        static const Pictures pictures {
-            decode (BinaryData::faceplate_active_jpg, BinaryData::faceplate_active_jpgSize),
-            decode (BinaryData::faceplate_bypassed_jpg, BinaryData::faceplate_bypassed_jpgSize),
-            decode (BinaryData::knob_strip_jpg, BinaryData::knob_strip_jpgSize)
-        };
-
-        return pictures;
     }
 
     void pump (int milliseconds)

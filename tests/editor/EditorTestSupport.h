@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared pieces of the in-process editor tests: the pictures decoded afresh
-// from the embedded data (never through the image cache the editor uses),
-// an editor shown on the X display with pointer input fed through its
-// window, and a log of what reaches the host from the parameters.
+// Shared pieces of the in-process editor tests: an editor shown on the X
+// display with pointer input fed through its window, and a log of what
+// reaches the host from the parameters. What the window must show is checked
+// against the committed pictures decoded from their files (picturesFromFiles),
+// never through the image cache the editor uses.
 
 #include "display/WindowExpectations.h"
 
@@ -24,9 +25,6 @@ namespace quelvane::test
     inline juce::Point<int> centreOf (Box b) { return { b.centreX(), b.centreY() }; }
 
     Raster toRaster (const juce::Image& image);
-
-    // Decoded without the image cache, so that a test sees what the embedded files hold.
-    const Pictures& decodedPictures();
 
     void pump (int milliseconds = 50);
 

@@ -15,8 +15,8 @@ namespace
 {
     using Log = std::vector<std::string>;
 
-    void expectFaceplate (const Raster& shown, bool bypassed) { quelvane::test::expectFaceplate (shown, decodedPictures(), bypassed); }
-    void expectFrame (const Raster& shown, int frame) { quelvane::test::expectFrame (shown, decodedPictures(), frame); }
+    void expectFaceplate (const Raster& shown, bool bypassed) { quelvane::test::expectFaceplate (shown, picturesFromFiles(), bypassed); }
+    void expectFrame (const Raster& shown, int frame) { quelvane::test::expectFrame (shown, picturesFromFiles(), frame); }
 }
 
 TEST (EditorWindow, HasAFixedSizeAndFixedChildRectangles)

@@ -24,11 +24,13 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
         Box frame;
     };
 
-    // 0.5 lands exactly between frames 63 and 64 and must go to the even one;
-    // 15 and 16 are the ends of the first row and the start of the second.
+    // 64.5 / 127 lands exactly between frames 64 and 65, in single precision
+    // too, and must go to the even one, 64, where rounding half away from zero
+    // takes 65 (between 63 and 64, as at 0.5, both ways give 64); 15 and 16
+    // are the ends of the first row and the start of the second.
     const Case cases[] {
         { 0.0, { 0, 0, 440, 440 } },
-        { 0.5, { 0, 1760, 440, 440 } },
+        { 64.5 / 127.0, { 0, 1760, 440, 440 } },
         { 1.0, { 6600, 3080, 440, 440 } },
         { 15.0 / 127.0, { 6600, 0, 440, 440 } },
         { 16.0 / 127.0, { 0, 440, 440, 440 } },
@@ -36,7 +38,7 @@ TEST (FilmstripKnob, ShowsTheFrameForItsProportionRoundingHalfToEven)
         { 126.7 / 127.0, { 6600, 3080, 440, 440 } },
     };
 
-    const auto& strip = decodedPictures().strip;
+    const auto& strip = picturesFromFiles().strip;
     ASSERT_EQ (strip.width, 7040);
 
     FilmstripKnob knob;
@@ -62,7 +64,7 @@ TEST (FilmstripKnob, StretchesTheFrameOverAnAreaThatIsNotSquare)
 
     const auto shown = paintKnob (knob, { 0, 0, 440, 220 });
 
-    const auto difference = compare (shown, shown.bounds(), decodedPictures().strip, Picture::frame (127));
+    const auto difference = compare (shown, shown.bounds(), picturesFromFiles().strip, Picture::frame (127));
     EXPECT_LT (difference.mean, 3.0);
     EXPECT_EQ (difference.stronglyDiffering, 0);
     EXPECT_EQ (countVisiblePixels (shown, shown.bounds()), 440 * 220);

@@ -41,10 +41,6 @@ namespace
                 filesMatchBuild = filesMatchBuild && contents[i].real.getSize() == (size_t) resources[i].size;
                 contents[i].real.setSize ((size_t) resources[i].size, true);
             }
-
-            // The reference pictures are decoded once, from the real bytes.
-            use (true, true, true);
-            decodedPictures();
         }
 
         static bool use (bool activeDecodes, bool bypassedDecodes, bool stripDecodes)
@@ -100,7 +96,9 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
 
         EditorFixture f { 100.0f, c.bypassed };
         const auto shown = f.snapshot();
-        const auto& faceplate = c.bypassed ? decodedPictures().bypassed : decodedPictures().active;
+        // The yardstick is decoded from the files, apart from the stand-ins,
+        // so whichever of them hold broken bytes cannot spoil it.
+        const auto& faceplate = c.bypassed ? picturesFromFiles().bypassed : picturesFromFiles().active;
 
         const auto expectClose = [] (Difference d, const char* what) {
             EXPECT_LT (d.mean, 3.0) << what;
@@ -113,7 +111,7 @@ TEST_F (MissingPicture, LeavesItsAreaUnpaintedInTheStateThatShowsIt)
             EXPECT_EQ (countVisiblePixels (shown, Window::bounds, Window::knob), 0);
 
         if (c.frameShown)
-            expectClose (compareWithFrame (shown, decodedPictures().strip, 127), "frame");
+            expectClose (compareWithFrame (shown, picturesFromFiles().strip, 127), "frame");
         else if (c.faceplateShown)
             expectClose (compareWithFaceplate (shown, Window::knob, faceplate), "the faceplate through the knob");
         else

@@ -4,6 +4,7 @@
 // are the exciter's tests of the built module.
 
 #include "HostExpectations.h"
+#include "audio/TestSignal.h"
 #include "host/ParameterIds.h"
 #include "host/TestHost.h"
 
@@ -17,7 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <numbers>
+#include <ostream>
 #include <string>
 
 using namespace quelvane::test;
@@ -28,17 +29,6 @@ namespace
     // The framework's Oversampling reports 3.137 samples for the exciter's
     // one 2x polyphase-IIR stage at maximum quality; hosts get it rounded.
     constexpr uint32 oversamplerLatency = 3;
-
-    AudioChannels sine (int numChannels, int numFrames, double sampleRate, int firstFrame = 0)
-    {
-        AudioChannels channels (static_cast<size_t> (numChannels), std::vector<float> (static_cast<size_t> (numFrames)));
-
-        for (auto& channel : channels)
-            for (int i = 0; i < numFrames; ++i)
-                channel[static_cast<size_t> (i)] = 0.5f * static_cast<float> (std::sin (2.0 * std::numbers::pi * 3000.0 * (firstFrame + i) / sampleRate));
-
-        return channels;
-    }
 
     /** A quarter of a second of a bright sine through a new instance that
         `setUp` has prepared, with `amount` fully up, so that everything the
@@ -59,7 +49,7 @@ namespace
         for (int start = 0; start < length; start += blockSize)
         {
             AudioChannels output (2, std::vector<float> (static_cast<size_t> (blockSize)));
-            EXPECT_EQ (plugin.process (sine (2, blockSize, 48000.0, start), output,
+            EXPECT_EQ (plugin.process (makeSine (2, blockSize, 48000.0, 3000.0, 0.5f, start), output,
                                        start == 0 ? std::span<const ParameterChange> (amountUp) : std::span<const ParameterChange> {}),
                        kResultOk);
 
@@ -108,6 +98,8 @@ struct ExpectedAudioBus
     std::u16string name;
 };
 
+static std::ostream& operator<< (std::ostream& out, const ExpectedAudioBus& bus) { return out << (bus.direction == Vst::kInput ? "Input" : "Output"); }
+
 class AudioBus : public testing::TestWithParam<ExpectedAudioBus>
 {
 };
@@ -138,18 +130,20 @@ TEST_P (AudioBus, IsOneStereoMainBusActiveByDefault)
 
 INSTANTIATE_TEST_SUITE_P (Directions, AudioBus,
                           testing::Values (ExpectedAudioBus { Vst::kInput, u"Input" },
-                                           ExpectedAudioBus { Vst::kOutput, u"Output" }),
-                          [] (const auto& param) { return param.param.direction == Vst::kInput ? "Input" : "Output"; });
+                                           ExpectedAudioBus { Vst::kOutput, u"Output" }));
 
 //==============================================================================
 struct ArrangementCase
 {
     const char* name;
+    Vst::SpeakerArrangement startingFrom; // on both buses
     Vst::SpeakerArrangement input;
     Vst::SpeakerArrangement output;
     bool accepted;
     Vst::SpeakerArrangement afterwards; // on both buses
 };
+
+static std::ostream& operator<< (std::ostream& out, const ArrangementCase& arrangement) { return out << arrangement.name; }
 
 class BusArrangement : public testing::TestWithParam<ArrangementCase>
 {
@@ -162,6 +156,11 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
 {
     const auto& arrangement = GetParam();
     PluginInstance plugin { builtModule() };
+
+    // An accepted request starts from the other arrangement, so that buses
+    // left as they were cannot pass for buses set as asked.
+    auto startingFrom = arrangement.startingFrom;
+    ASSERT_EQ (plugin.processor().setBusArrangements (&startingFrom, 1, &startingFrom, 1), kResultTrue);
 
     auto input = arrangement.input;
     auto output = arrangement.output;
@@ -185,13 +184,12 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
 
 INSTANTIATE_TEST_SUITE_P (
     Arrangements, BusArrangement,
-    testing::Values (ArrangementCase { "MonoMono", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, true, Vst::SpeakerArr::kMono },
-                     ArrangementCase { "StereoStereo", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, true, Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "MonoStereo", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "StereoMono", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, false, Vst::SpeakerArr::kMono },
-                     ArrangementCase { "EmptyStereo", Vst::SpeakerArr::kEmpty, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
-                     ArrangementCase { "FiveOneFiveOne", Vst::SpeakerArr::k51, Vst::SpeakerArr::k51, false, Vst::SpeakerArr::kStereo }),
-    [] (const auto& param) { return std::string (param.param.name); });
+    testing::Values (ArrangementCase { "MonoIn_MonoOut", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono, true, Vst::SpeakerArr::kMono },
+                     ArrangementCase { "StereoIn_StereoOut", Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, true, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "MonoIn_StereoOut", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "StereoIn_MonoOut", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kMono, false, Vst::SpeakerArr::kMono },
+                     ArrangementCase { "EmptyIn_StereoOut", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kEmpty, Vst::SpeakerArr::kStereo, false, Vst::SpeakerArr::kStereo },
+                     ArrangementCase { "FiveOneIn_FiveOneOut", Vst::SpeakerArr::kStereo, Vst::SpeakerArr::k51, Vst::SpeakerArr::k51, false, Vst::SpeakerArr::kStereo }));
 
 TEST (BusArrangement, MonoInstanceProcessesOneChannel)
 {
@@ -202,7 +200,7 @@ TEST (BusArrangement, MonoInstanceProcessesOneChannel)
     ASSERT_EQ (plugin.setActive (true), kResultOk);
     ASSERT_EQ (plugin.setProcessing (true), kResultOk);
 
-    const auto input = sine (1, 256, 48000.0);
+    const auto input = makeSine (1, 256, 48000.0, 3000.0, 0.5f);
     AudioChannels output (1, std::vector<float> (256, 0.0f));
     ASSERT_EQ (plugin.process (input, output), kResultOk);
 

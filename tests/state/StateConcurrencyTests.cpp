@@ -11,6 +11,7 @@
 //   - a second UI-side thread writes parameter values through the edit
 //     controller, as a host's generic editor or a control surface would.
 
+#include "audio/TestSignal.h"
 #include "host/HostedPlugin.h"
 #include "state/StateChunks.h"
 
@@ -40,11 +41,7 @@ TEST (StateConcurrency, SaveAndRestoreWhileProcessingAndWritingParameters)
     std::atomic<int> controlWrites { 0 };
 
     std::thread audio ([&] {
-        AudioChannels input (2, std::vector<float> (block));
-
-        for (size_t i = 0; i < input[0].size(); ++i)
-            input[0][i] = input[1][i] = 0.5f * std::sin (0.05f * static_cast<float> (i));
-
+        const auto input = makeSine (2, block, 48000.0, 440.0, 0.5f);
         auto output = input;
 
         for (int b = 0; ! finished; ++b)

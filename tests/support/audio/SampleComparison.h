@@ -1,11 +1,14 @@
 #pragma once
 
-// Bit-exact comparison of whole signals, for outputs that must be the same
-// arithmetic as their yardstick.
+// Comparison of whole signals: bit for bit, for outputs that must be the same
+// arithmetic as their yardstick, and by their largest difference, for outputs
+// that need only come within a bound of it.
 
 #include "audio/AudioChannels.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -50,5 +53,36 @@ namespace quelvane::test
         }
 
         return {};
+    }
+
+    /** The largest difference between the two, sample for sample, from frame
+        `fromFrame` on. Signals of different shapes, and a NaN on either side,
+        give a difference that no bound admits.
+    */
+    inline float largestDifference (const AudioChannels& actual, const AudioChannels& expected, size_t fromFrame = 0)
+    {
+        if (actual.size() != expected.size())
+            return std::numeric_limits<float>::infinity();
+
+        auto largest = 0.0f;
+
+        for (size_t c = 0; c < expected.size(); ++c)
+        {
+            if (actual[c].size() != expected[c].size())
+                return std::numeric_limits<float>::infinity();
+
+            for (auto i = fromFrame; i < expected[c].size(); ++i)
+            {
+                const auto difference = std::abs (actual[c][i] - expected[c][i]);
+
+                if (std::isnan (difference))
+                    return difference;
+
+                if (difference > largest)
+                    largest = difference;
+            }
+        }
+
+        return largest;
     }
 }

@@ -1,18 +1,8 @@
 #include "display/HostedEditor.h"
-#include "display/JpegFile.h"
-
-#include <string>
 
 namespace quelvane::test
 {
     using namespace std::chrono_literals;
-
-    const Pictures& picturesFromFiles()
-    {
-        const auto decode = [] (const char* name) { return decodeJpeg (std::string (QUELVANE_RESOURCES_DIR) + "/" + name); };
-        static const Pictures pictures { decode ("faceplate_active.jpg"), decode ("faceplate_bypassed.jpg"), decode ("knob_strip.jpg") };
-        return pictures;
-    }
 
     void HostedEditor::SetUp()
     {

@@ -14,9 +14,6 @@
 
 namespace quelvane::test
 {
-    /** The three committed pictures, decoded by libjpeg from the files. */
-    const Pictures& picturesFromFiles();
-
     /** A fixture whose test starts with the view open in a shown window, the
         pointer away from it; the view is closed after the test if it is open.
     */

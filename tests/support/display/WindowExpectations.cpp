@@ -1,9 +1,19 @@
 #include "display/WindowExpectations.h"
+#include "display/JpegFile.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quelvane::test
 {
+    const Pictures& picturesFromFiles()
+    {
+        const auto decode = [] (const char* name) { return decodeJpeg (std::string (QUELVANE_RESOURCES_DIR) + "/" + name); };
+        static const Pictures pictures { decode ("faceplate_active.jpg"), decode ("faceplate_bypassed.jpg"), decode ("knob_strip.jpg") };
+        return pictures;
+    }
+
     Difference compareWithFaceplate (const Raster& shown, Box area, const Raster& faceplate, Box excluded)
     {
         const auto scaleX = (double) faceplate.width / Window::bounds.width;

@@ -12,6 +12,12 @@ namespace quelvane::test
         Raster active, bypassed, strip;
     };
 
+    // The three committed pictures in resources/, decoded once by libjpeg (the
+    // framework's decoder too) from the files themselves: what the window must
+    // show whether it runs in-process or in the built module, and whichever
+    // bytes the editor under test was given to decode.
+    const Pictures& picturesFromFiles();
+
     // `area` of the window against the part of `faceplate` stretched over it.
     Difference compareWithFaceplate (const Raster& shown, Box area, const Raster& faceplate, Box excluded = {});
 

@@ -42,20 +42,13 @@ namespace quelvane::test
 
             for (int start = 0, block = 0; start < numFrames; start += blockFrames, ++block)
             {
-                const auto length = std::min (blockFrames, numFrames - start);
-                AudioChannels in, out;
-
-                for (const auto& channel : input)
-                {
-                    in.emplace_back (channel.begin() + start, channel.begin() + start + length);
-                    out.emplace_back (static_cast<size_t> (length), 0.0f);
-                }
+                const auto length = static_cast<size_t> (std::min (blockFrames, numFrames - start));
+                const auto in = framesFrom (input, static_cast<size_t> (start), length);
+                AudioChannels out (input.size(), std::vector<float> (length, 0.0f));
 
                 const auto found = changes.find (block);
                 plugin.process (in, out, found != changes.end() ? std::span (found->second) : std::span<const ParameterChange> {});
-
-                for (size_t c = 0; c < out.size(); ++c)
-                    std::copy (out[c].begin(), out[c].end(), output[c].begin() + start);
+                copyInto (output, out, static_cast<size_t> (start));
             }
 
             return output;
