@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
+#include <tuple>
 #include <vector>
 
 using namespace quelvane::test;
@@ -82,16 +84,16 @@ namespace
     }
 
     const std::vector<Schedule> schedules {
-        { "knob", 0.0f, false, { { 0.02, 80.0f, false },  // a glide from rest
-                                 { 0.045, 25.0f, false }, // a new full glide from mid-way
-                                 { 0.05, 25.0f, false },  // the same value: no restart
-                                 { 0.12, 100.0f, false },
-                                 { 0.2, 33.33f, false } } },
-        { "bypass", 100.0f, false, { { 0.03, 100.0f, true }, // prepared at 100 %, then faded out
-                                     { 0.06, 60.0f, true },  // cut-off and drive still follow
-                                     { 0.13, 60.0f, false },
-                                     { 0.15, 60.0f, true }, // reversed mid-fade
-                                     { 0.2, 0.0f, false } } },
+        { "KnobGlides", 0.0f, false, { { 0.02, 80.0f, false },  // a glide from rest
+                                       { 0.045, 25.0f, false }, // a new full glide from mid-way
+                                       { 0.05, 25.0f, false },  // the same value: no restart
+                                       { 0.12, 100.0f, false },
+                                       { 0.2, 33.33f, false } } },
+        { "BypassFades", 100.0f, false, { { 0.03, 100.0f, true }, // prepared at 100 %, then faded out
+                                          { 0.06, 60.0f, true },  // cut-off and drive still follow
+                                          { 0.13, 60.0f, false },
+                                          { 0.15, 60.0f, true }, // reversed mid-fade
+                                          { 0.2, 0.0f, false } } },
     };
 
     struct BlockPattern
@@ -101,11 +103,11 @@ namespace
     };
 
     const std::vector<BlockPattern> blockPatterns {
-        { "single", { 1 } },
-        { "odd7", { 7 } },
-        { "pow64", { 64 } },
-        { "odd513", { 513 } },
-        { "varying", { 1, 31, 512, 0, 17, 300, 2 } },
+        { "Block1", { 1 } },
+        { "Block7", { 7 } },
+        { "Block64", { 64 } },
+        { "Block513", { 513 } },
+        { "BlocksVarying", { 1, 31, 512, 0, 17, 300, 2 } },
     };
 
     using MatchCase = std::tuple<double, int, BlockPattern, Schedule>;
@@ -114,10 +116,12 @@ namespace
     {
     };
 
-    std::string caseName (const ::testing::TestParamInfo<MatchCase>& info)
+    // The whole case in one word for the test's name, "48000Hz_Mono_Block64_KnobGlides",
+    // rather than the tuple's parts in brackets.
+    void PrintTo (const MatchCase& matchCase, std::ostream* out)
     {
-        const auto& [rate, numChannels, pattern, schedule] = info.param;
-        return std::to_string (static_cast<int> (rate)) + (numChannels == 1 ? "_mono_" : "_stereo_") + pattern.name + "_" + schedule.name;
+        const auto& [rate, numChannels, pattern, schedule] = matchCase;
+        *out << static_cast<int> (rate) << "Hz_" << (numChannels == 1 ? "Mono_" : "Stereo_") << pattern.name << '_' << schedule.name;
     }
 }
 
@@ -135,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P (RatesLayoutsBlocksAndSchedules, ExciterMatchesReferenc
                           ::testing::Combine (::testing::Values (44100.0, 48000.0, 96000.0),
                                               ::testing::Values (1, 2),
                                               ::testing::ValuesIn (blockPatterns),
-                                              ::testing::ValuesIn (schedules)),
-                          caseName);
+                                              ::testing::ValuesIn (schedules)));
 
 //==============================================================================
 TEST (ExciterEdges, BlockBeforeAnyPreparationPassesUnchanged)

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <string>
 
 using namespace quelvane::test;
 using namespace Steinberg;
@@ -59,6 +61,12 @@ namespace
         { 0, ParamId::amount, u"Amount", u"Amount", u"%", 0, Vst::ParameterInfo::kCanAutomate },
         { 1, ParamId::bypass, u"Bypass", u"Bypass", u"", 1, Vst::ParameterInfo::kCanAutomate | Vst::ParameterInfo::kIsBypass },
     };
+
+    // A case is named by its title, which is plain ASCII: each character narrows to one byte.
+    std::ostream& operator<< (std::ostream& out, const ExpectedParameter& expected)
+    {
+        return out << std::string (expected.title.begin(), expected.title.end());
+    }
 }
 
 class HostParameter : public testing::TestWithParam<ExpectedParameter>
@@ -85,8 +93,7 @@ TEST_P (HostParameter, InformationRowMatches)
     EXPECT_EQ (plugin.getParamNormalized (expected.id), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Parameters, HostParameter, testing::ValuesIn (expectedParameters),
-                          [] (const auto& param) { return "Index" + std::to_string (param.param.index); });
+INSTANTIATE_TEST_SUITE_P (Parameters, HostParameter, testing::ValuesIn (expectedParameters));
 
 TEST (HostParameters, AreExactlyAmountAndBypassWithoutAProgramChangeParameter)
 {
@@ -113,6 +120,8 @@ struct UnitInfoSide
     const char* name;
     std::function<IPtr<Vst::IUnitInfo> (const PluginInstance&)> get;
 };
+
+static std::ostream& operator<< (std::ostream& out, const UnitInfoSide& side) { return out << side.name; }
 
 class UnitInfo : public testing::TestWithParam<UnitInfoSide>
 {
@@ -148,8 +157,7 @@ TEST_P (UnitInfo, HasOnlyTheRootUnitWithOneListOfOneUnnamedProgram)
 INSTANTIATE_TEST_SUITE_P (
     Sides, UnitInfo,
     testing::Values (UnitInfoSide { "Component", [] (const PluginInstance& p) { return p.componentAs<Vst::IUnitInfo>(); } },
-                     UnitInfoSide { "Controller", [] (const PluginInstance& p) { return p.controllerAs<Vst::IUnitInfo>(); } }),
-    [] (const auto& param) { return std::string (param.param.name); });
+                     UnitInfoSide { "Controller", [] (const PluginInstance& p) { return p.controllerAs<Vst::IUnitInfo>(); } }));
 
 //==============================================================================
 TEST (MidiMapping, AssignsNoParameterToAnyController)

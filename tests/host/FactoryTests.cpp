@@ -12,6 +12,8 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 using namespace quelvane::test;
@@ -43,6 +45,14 @@ namespace
         { 1, "Component Controller Class", "Fx", 0xABCDEF01, 0x1234ABCD },
         { 2, "Plugin Compatibility Class", "", 0xABCDEF01, 0xC0DEF00D },
     };
+
+    // Test names say which class a case looks at: its category, run together.
+    std::ostream& operator<< (std::ostream& out, const ExpectedClass& expected)
+    {
+        std::string name (expected.category);
+        std::erase (name, ' ');
+        return out << name;
+    }
 }
 
 TEST (Factory, InformationNamesTheMakerWithAnEmptyEmailAndOnlyTheUnicodeFlag)
@@ -137,8 +147,7 @@ TEST_P (FactoryClass, IdEndsWithTheMakerAndPluginCodesInReadingOrder)
     EXPECT_EQ (std::string (info.cid + 8, info.cid + 16), "VrlnQlvn");
 }
 
-INSTANTIATE_TEST_SUITE_P (Classes, FactoryClass, testing::ValuesIn (expectedClasses),
-                          [] (const auto& param) { return "Index" + std::to_string (param.param.index); });
+INSTANTIATE_TEST_SUITE_P (Classes, FactoryClass, testing::ValuesIn (expectedClasses));
 
 //==============================================================================
 // The packaged client indexed its class table with whatever the host passed.

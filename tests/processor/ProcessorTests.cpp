@@ -104,8 +104,7 @@ TEST_P (ProcessorParameter, HasItsIdNameLabelAndDefault)
 
 INSTANTIATE_TEST_SUITE_P (Parameters, ProcessorParameter,
                           testing::Values (ExpectedParameter { 0, "amount", "Amount", "%", 0.0f, false },
-                                           ExpectedParameter { 1, "bypass", "Bypass", "", 0.0f, true }),
-                          [] (const auto& param) { return std::string (param.param.id); });
+                                           ExpectedParameter { 1, "bypass", "Bypass", "", 0.0f, true }));
 
 TEST (ProcessorParameters, BypassParameterIsTheOneAtIndexOne)
 {
@@ -250,5 +249,4 @@ INSTANTIATE_TEST_SUITE_P (
                      LayoutCase { "OneDiscreteBothSides", oneDiscrete, oneDiscrete, false },
                      LayoutCase { "FiveOneBothSides", fiveOne, fiveOne, false },
                      LayoutCase { "NoInputBusStereoOut", noBus, stereo, false },
-                     LayoutCase { "StereoInNoOutputBus", stereo, noBus, false }),
-    [] (const auto& param) { return std::string (param.param.name); });
+                     LayoutCase { "StereoInNoOutputBus", stereo, noBus, false }));
