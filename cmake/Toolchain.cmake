@@ -1,4 +1,4 @@
-# Compiler launcher, sanitizers and warnings that apply to every target,
+# The compiler launcher and the sanitizers, which apply to every target,
 # the framework included, so that one configuration is consistent throughout.
 
 find_program(QUELVANE_CCACHE ccache)

@@ -205,8 +205,9 @@ TEST (CarelessHost, ParameterValuesFromTheHostStayFiniteAndInRange)
 // Nyquist frequency, which the filter cannot take; a host that names no
 // usable rate at all gets the exciter at a common one. The output stays
 // finite, bounded and never silenced, and no framework assertion fires (which
-// fails the test in a debug build). Above 4.5 kHz nothing changes: the module
-// matches the reference exciter sample for sample.
+// fails the test in a debug build). Above 4.5 kHz, up to the highest rate
+// the exciter takes, nothing changes: the module matches the reference
+// exciter sample for sample.
 TEST (CarelessHost, SampleRatesFarFromTheUsualKeepTheOutputFiniteAndBounded)
 {
     struct Case

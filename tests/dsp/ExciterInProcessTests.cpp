@@ -1,4 +1,4 @@
-// The processor against an independent reference, sample for sample, and the
+// The processor against the reference exciter, bit for bit, and the
 // behaviours that only show from inside the process: blocks before
 // preparation, empty and over-long blocks, re-preparation, the mono layout.
 

@@ -60,7 +60,7 @@ namespace
         { "ZeroPercentLowToneAsItWentIn", 0.0, 50.0, 0.5f, 1.0, 0.001 },
         { "ZeroPercentQuietHighToneAsItWentIn", 0.0, 20000.0, 0.01f, 1.0, 0.001 },
         { "FullLowToneTwoDecibelsLouder", 100.0, 50.0, 0.5f, 1.2589, 0.005 },
-        { "FullQuietHighToneOnePointNineTimes", 100.0, 20000.0, 0.01f, 2.3920, 0.01 },
+        { "FullQuietHighToneAddedBackAtPointNine", 100.0, 20000.0, 0.01f, 2.3920, 0.01 },
         { "FullToneAtTheCutOff", 100.0, 1600.0, 0.01f, 1.4308, 0.01 },
         { "FullLoudHighToneSaturatedByTheDrive", 100.0, 20000.0, 0.5f, 1.8905, 0.01 },
     };

@@ -1,7 +1,8 @@
 // What the module does on the host's audio thread inside process(), seen
 // through the probes that this executable puts in front of the C library:
-// no allocation, no lock beyond the client's own, every maths call and the
-// end of the block computed with denormals flushed, the caller's mode back
+// no allocation; in a block without automation, no lock beyond the client's
+// callback lock (automation takes the parameters' own); every maths call and
+// the end of the block computed with denormals flushed; the caller's mode back
 // on return.
 
 #include "ProcessProbes.h"
@@ -79,7 +80,7 @@ TEST (RealTimeRules, ProbesSeeCallsMadeInsideTheModule)
     EXPECT_GT (counts.frees, 0);
 }
 
-TEST (RealTimeRules, ProcessingAllocatesNothingLocksOnlyTheCallbackLockAndRunsFlushed)
+TEST (RealTimeRules, ProcessingAllocatesNothingRunsFlushedAndWithoutAutomationLocksOnlyTheCallbackLock)
 {
     struct Case
     {

@@ -1,7 +1,7 @@
 // The host's view of the audio side: buses and their arrangements, sample
 // precision, processing set-up and activation, tail, and the bypass switch,
-// all through the interfaces a DAW uses. The latency's value and its report
-// are the exciter's tests of the built module.
+// all through the interfaces a DAW uses, and the latency reported and seen in
+// the output of an instance set up before or after activation.
 
 #include "HostExpectations.h"
 #include "audio/TestSignal.h"

@@ -4,7 +4,7 @@
 // controller follows. Each case checks the chunk that the next save
 // produces, which shows the restored values exactly as the parameter tree
 // holds them; the cases of the accepted, refused and lying-trailer tables
-// start from amount 70 % and bypass on, which none of their chunks carries.
+// start from amount 70 % and bypass on, which no chunk carries both of.
 
 #include "host/HostedPlugin.h"
 #include "state/NamedChunks.h"

@@ -21,7 +21,7 @@ namespace quelvane::test
     // `area` of the window against the part of `faceplate` stretched over it.
     Difference compareWithFaceplate (const Raster& shown, Box area, const Raster& faceplate, Box excluded = {});
 
-    // `area` of the window (the knob's square) against frame `frame` of the strip.
+    // The knob's square in the window against frame `frame` of the strip.
     Difference compareWithFrame (const Raster& shown, const Raster& strip, int frame);
 
     // The window shows the faceplate for the bypass state everywhere outside
@@ -29,6 +29,6 @@ namespace quelvane::test
     void expectFaceplate (const Raster& shown, const Pictures& pictures, bool bypassed);
 
     // The knob's square shows frame `frame`, and neither of its neighbours,
-    // whose pointers stand 2 degrees either side.
+    // whose pointers stand 2 degrees either side, nor the frame opposite it.
     void expectFrame (const Raster& shown, const Pictures& pictures, int frame);
 }

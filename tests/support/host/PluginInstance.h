@@ -36,8 +36,10 @@ namespace quelvane::test
 
         The calls below pass straight through and return the plug-in's result
         code; the raw interfaces are there for anything else. The instance
-        must be used from one thread (the host's UI thread), except process(),
-        which may run on another thread as a DAW's audio thread does.
+        keeps no state that calls from several threads could tear (its own
+        lists serve process() alone), so it may be driven as a DAW drives a
+        plug-in: process() on an audio thread, the rest on the UI thread,
+        and controller calls from a second UI-side thread as well.
         Construction throws std::runtime_error when a step fails.
     */
     class PluginInstance

@@ -94,7 +94,9 @@ namespace quelvane::test
                                              R"(<QuelvaneState><PARAM id="amount" value="&v;"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)") },
             { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
 
-            // Trailers whose private length is not that of the block in front of it.
+            // Trailers whose private length does not fit in front of them or
+            // leaves nothing there, and trailers with nothing or too little
+            // in front.
             { "PrivateLengthOneByteTooLong", withTrailer (overlong, inFrontOfTrailer + 1) },
             { "PrivateLengthWrapsToAMegabyte", withTrailer (overlong, (std::int64_t { 1 } << 32) + inFrontOfTrailer - (1 << 20)) },
             { "PrivateLengthNegative", withTrailer (overlong, inFrontOfTrailer - (1 << 20)) },
