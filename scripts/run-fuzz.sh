@@ -34,8 +34,11 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # few seconds is not. Slow units are reported, not failed.
 status=0
 # The outer limit keeps a fuzzer that never comes back from holding up the
-# whole run; it counts as a failure.
-timeout -k 10 $((seconds + 300)) "$fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
+# whole run; it counts as a failure. The module's message thread connects to
+# an X display, ":0" when none is named, and the X library ends the process
+# from that thread when the server goes away; so the fuzzer gets a display of
+# its own rather than whichever server another program holds at ":0".
+timeout -k 10 $((seconds + 300)) bash "$repo/tests/support/display/with-own-display.sh" "$fuzzer" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzzer.log" 2>&1 || status=$?
 
 grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED|DONE|RELOAD)' "$work/fuzzer.log" | tail -n 12
