@@ -3,8 +3,8 @@
 // stripped (including trailers that lie about their size), and how the
 // controller follows. Each case checks the chunk that the next save
 // produces, which shows the restored values exactly as the parameter tree
-// holds them; the cases of the accepted, refused and lying-trailer tables
-// start from amount 70 % and bypass on, which no chunk carries both of.
+// holds them; the cases of the accepted, refused and trailer tables start
+// from amount 70 % and bypass on, which no chunk carries both of.
 
 #include "host/HostedPlugin.h"
 #include "state/NamedChunks.h"
@@ -79,14 +79,24 @@ namespace
 
     // A trailer's private length that does not fit in front of it is no trailer
     // of the client's: the whole data goes to the processor, which finds its
-    // block at the front and the end of its text at the zero byte. One that
-    // fits exactly leaves nothing for the processor, which then is not called.
+    // block at the front and the end of its text at the zero byte. A client
+    // that took such a length for a trailer's would hand the processor a size
+    // of -1 for the first, and for the others one megabyte of a chunk of a few
+    // hundred bytes.
     const RestoreCase lyingTrailers[] = {
         { "PrivateLengthOneByteTooLong", restoredXml },
         { "PrivateLengthWrapsToAMegabyte", restoredXml },
         { "PrivateLengthNegative", restoredXml },
-        { "PrivateLengthMinusOne", restoredXml },
-        { "PrivateLengthLargest", restoredXml },
+        { "PrivateLengthNearTheLargest", restoredXml },
+        { "PrivateLengthNearTheSmallest", restoredXml },
+    };
+
+    // Trailers at the edges of that rule: a private length that takes all that
+    // is in front of the trailer, and a trailer with nothing in front, leave
+    // nothing to restore; a chunk too short to be a whole trailer, though it
+    // ends in a length and the marker, holds nothing of ours either. Each
+    // leaves the state as it was.
+    const RestoreCase trailersLeavingNothing[] = {
         { "PrivateLengthFitsExactly", startingXml },
         { "EmptyTrailer", startingXml },
         { "TooShortForATrailer", startingXml },
@@ -139,12 +149,23 @@ class LyingTrailers : public ::testing::TestWithParam<RestoreCase>
 {
 };
 
-TEST_P (LyingTrailers, NeverLetTheProcessorReadOutsideTheChunk)
+TEST_P (LyingTrailers, HandTheWholeDataToTheProcessor)
 {
     expectRestore (GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P (Restore, LyingTrailers, ::testing::ValuesIn (lyingTrailers));
+
+class TrailersLeavingNothing : public ::testing::TestWithParam<RestoreCase>
+{
+};
+
+TEST_P (TrailersLeavingNothing, ChangeNothing)
+{
+    expectRestore (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Restore, TrailersLeavingNothing, ::testing::ValuesIn (trailersLeavingNothing));
 
 class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase>
 {

@@ -8,7 +8,7 @@
 
 #include "state/StateChunks.h"
 
-#include <limits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,9 +36,17 @@ namespace quelvane::test
         const auto overlong = processorBlock (carried, 0x7ffffff0u);
         const auto inFrontOfTrailer = static_cast<std::int64_t> (overlong.size());
 
-        // The marker and a private length of one byte, but no room for that
-        // byte nor for the zero word in front: taken for a trailer, its
-        // private block would start before the chunk.
+        // A private length of `highWord` above low 32 bits chosen so that,
+        // with the overlong block in front of the trailer, what the length
+        // leaves in front of the trailer's zero word, worked out in 64 bits
+        // and cut to 32, comes to one megabyte.
+        const auto lengthLeavingAMegabyte = [inFrontOfTrailer] (std::uint32_t highWord) {
+            const auto lowWord = static_cast<std::uint32_t> (inFrontOfTrailer - (1 << 20));
+            return static_cast<std::int64_t> (std::uint64_t { highWord } << 32 | lowWord);
+        };
+
+        // The marker and a private length of one byte, without the zero word
+        // in front: shorter than any whole trailer.
         const auto tooShortForATrailer = [] { auto bytes = withTrailer ({}, 1); bytes.erase (bytes.begin(), bytes.begin() + 8); return bytes; }();
 
         // The carried state up to its end tag, which never comes.
@@ -94,14 +102,18 @@ namespace quelvane::test
                                              R"(<QuelvaneState><PARAM id="amount" value="&v;"/><PARAM id="bypass" value="0.0"/></QuelvaneState>)") },
             { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
 
-            // Trailers whose private length does not fit in front of them or
-            // leaves nothing there, and trailers with nothing or too little
-            // in front.
+            // Trailers whose private length does not fit in front of them:
+            // one byte too long, and four lengths alike in their low 32 bits,
+            // from just under 4 GiB to near either end of the 64-bit range.
             { "PrivateLengthOneByteTooLong", withTrailer (overlong, inFrontOfTrailer + 1) },
-            { "PrivateLengthWrapsToAMegabyte", withTrailer (overlong, (std::int64_t { 1 } << 32) + inFrontOfTrailer - (1 << 20)) },
-            { "PrivateLengthNegative", withTrailer (overlong, inFrontOfTrailer - (1 << 20)) },
-            { "PrivateLengthMinusOne", withTrailer (overlong, -1) },
-            { "PrivateLengthLargest", withTrailer (overlong, std::numeric_limits<std::int64_t>::max()) },
+            { "PrivateLengthWrapsToAMegabyte", withTrailer (overlong, lengthLeavingAMegabyte (0)) },
+            { "PrivateLengthNegative", withTrailer (overlong, lengthLeavingAMegabyte (0xffffffffu)) },
+            { "PrivateLengthNearTheLargest", withTrailer (overlong, lengthLeavingAMegabyte (0x7fffffffu)) },
+            { "PrivateLengthNearTheSmallest", withTrailer (overlong, lengthLeavingAMegabyte (0x80000000u)) },
+
+            // A private length that takes all that is in front of the
+            // trailer, a trailer with nothing in front, and a chunk too short
+            // to be a whole trailer though it ends in one's length and marker.
             { "PrivateLengthFitsExactly", withTrailer (overlong, inFrontOfTrailer) },
             { "EmptyTrailer", withTrailer ({}, 0) },
             { "TooShortForATrailer", tooShortForATrailer },
