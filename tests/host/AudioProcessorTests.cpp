@@ -157,10 +157,21 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
     const auto& arrangement = GetParam();
     PluginInstance plugin { builtModule() };
 
+    const auto sideName = [] (Vst::BusDirection direction) { return direction == Vst::kInput ? "input" : "output"; };
+    const auto arrangementOn = [&plugin] (Vst::BusDirection direction) {
+        Vst::SpeakerArrangement current = 0;
+        EXPECT_EQ (plugin.processor().getBusArrangement (direction, 0, current), kResultTrue);
+        return current;
+    };
+
     // An accepted request starts from the other arrangement, so that buses
-    // left as they were cannot pass for buses set as asked.
+    // left as they were cannot pass for buses set as asked; the start is read
+    // back, so that buses that take no request at all cannot pass either.
     auto startingFrom = arrangement.startingFrom;
     ASSERT_EQ (plugin.processor().setBusArrangements (&startingFrom, 1, &startingFrom, 1), kResultTrue);
+
+    for (auto direction : { Vst::kInput, Vst::kOutput })
+        ASSERT_EQ (arrangementOn (direction), startingFrom) << "the starting arrangement, on the " << sideName (direction);
 
     auto input = arrangement.input;
     auto output = arrangement.output;
@@ -169,16 +180,11 @@ TEST_P (BusArrangement, IsAcceptedOnlyForMatchingMonoOrStereo)
 
     for (auto direction : { Vst::kInput, Vst::kOutput })
     {
-        const auto* side = direction == Vst::kInput ? "input" : "output";
-
         tresult result = kResultFalse;
         EXPECT_EQ (busInfo (plugin, Vst::kAudio, direction, 0, result).channelCount,
                    Vst::SpeakerArr::getChannelCount (arrangement.afterwards))
-            << side;
-
-        Vst::SpeakerArrangement current = 0;
-        ASSERT_EQ (plugin.processor().getBusArrangement (direction, 0, current), kResultTrue);
-        EXPECT_EQ (current, arrangement.afterwards) << side;
+            << sideName (direction);
+        EXPECT_EQ (arrangementOn (direction), arrangement.afterwards) << sideName (direction);
     }
 }
 
@@ -232,7 +238,8 @@ TEST (ProcessingSetup, A64BitSetupIsRefusedAndTheEarlierSetupStaysInForce)
         << "the set-up's rate does not show in the output, so this test proves nothing";
 }
 
-TEST (Activation, WithoutASetupPreparesFor44100HzAnd1024Samples)
+// Only the rate: the largest block a set-up names does not show in the output.
+TEST (Activation, WithoutASetupPreparesFor44100Hz)
 {
     const auto withoutSetup = renderFreshInstance ([] (PluginInstance&) {}, 1024);
 
