@@ -206,8 +206,8 @@ TEST (ExciterEdges, EmptyBlockSetsTargetsWithoutAdvancing)
 }
 
 // A host that sends more frames than it announced gets the same audio as in
-// blocks of the announced size, with the parameters read once per host block.
-// Writing past the oversampler's buffers shows under AddressSanitizer.
+// blocks of the announced size. Writing past the oversampler's buffers shows
+// under AddressSanitizer.
 TEST (ExciterEdges, OverLongBlockEqualsAnnouncedSizeBlocks)
 {
     struct Case

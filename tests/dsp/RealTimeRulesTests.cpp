@@ -1,9 +1,9 @@
 // What the module does on the host's audio thread inside process(), seen
 // through the probes that this executable puts in front of the C library:
 // no allocation; in a block without automation, no lock beyond the client's
-// callback lock (automation takes the parameters' own); every maths call and
-// the end of the block computed with denormals flushed; the caller's mode back
-// on return.
+// callback lock (automation takes the parameters' own); the exciter's tan and
+// tanhf calls made with denormals flushed, and the end of the block computed
+// so; the caller's mode back on return.
 
 #include "ProcessProbes.h"
 
