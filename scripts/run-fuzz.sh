@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes the state restore of the module built in <build-folder> (a
 # configuration with -DQUELVANE_BUILD_FUZZER=ON and sanitizers) for <seconds>,
-# starting from the seed chunks in fuzz/corpus. Fails on any crash, sanitizer
+# starting from seed chunks that MakeStateCorpus writes afresh for each run
+# from the restore tests' table of chunks. Fails on any crash, sanitizer
 # report, leak, timeout or out-of-range parameter; the input that did it is
-# printed. New inputs go to a scratch folder, never into the repository.
+# printed. Seeds and new inputs go to a scratch folder, never into the
+# repository.
 #   scripts/run-fuzz.sh <build-folder> <seconds>
 set -euo pipefail
 
@@ -16,15 +18,18 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="$2"
 fuzzer="$build/fuzz/StateFuzzer"
+seed_writer="$build/fuzz/MakeStateCorpus"
 
-cmake --build "$build" --target StateFuzzer >"$build/StateFuzzer.build.log" 2>&1 \
+cmake --build "$build" --target StateFuzzer MakeStateCorpus >"$build/StateFuzzer.build.log" 2>&1 \
     || { tail -n 40 "$build/StateFuzzer.build.log" >&2; echo "run-fuzz: building the fuzzer failed" >&2; exit 1; }
-[ -x "$fuzzer" ] || { echo "run-fuzz: no fuzzer at $fuzzer (configure with -DQUELVANE_BUILD_FUZZER=ON)" >&2; exit 1; }
+[ -x "$fuzzer" ] && [ -x "$seed_writer" ] \
+    || { echo "run-fuzz: no fuzzer or seed writer in $build/fuzz (configure with -DQUELVANE_BUILD_FUZZER=ON)" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/artifacts"
-cp "$repo"/fuzz/corpus/* "$work/corpus/"
+"$seed_writer" "$work/corpus" || { echo "run-fuzz: writing the seed chunks failed" >&2; exit 1; }
+echo "run-fuzz: $(find "$work/corpus" -type f | wc -l) seed chunks written from the table"
 
 # As in scripts/test.sh, which says why the thread-local storage is not intercepted.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
