@@ -36,10 +36,10 @@ namespace quelvane::test
         const auto overlong = processorBlock (carried, 0x7ffffff0u);
         const auto inFrontOfTrailer = static_cast<std::int64_t> (overlong.size());
 
-        // A private length of `highWord` above low 32 bits chosen so that,
-        // with the overlong block in front of the trailer, what the length
-        // leaves in front of the trailer's zero word, worked out in 64 bits
-        // and cut to 32, comes to one megabyte.
+        // A private length whose high 32 bits are `highWord` and whose low 32
+        // are chosen so that, with the overlong block in front of the
+        // trailer, what the length leaves in front of the trailer's zero
+        // word, worked out in 64 bits and cut to 32, comes to one megabyte.
         const auto lengthLeavingAMegabyte = [inFrontOfTrailer] (std::uint32_t highWord) {
             const auto lowWord = static_cast<std::uint32_t> (inFrontOfTrailer - (1 << 20));
             return static_cast<std::int64_t> (std::uint64_t { highWord } << 32 | lowWord);
@@ -103,8 +103,9 @@ namespace quelvane::test
             { "OtherRootTag", withTrailer (processorBlock (stateXml ("20.0", "0.0", "OtherState"))) },
 
             // Trailers whose private length does not fit in front of them:
-            // one byte too long, and four lengths alike in their low 32 bits,
-            // from just under 4 GiB to near either end of the 64-bit range.
+            // one byte too long, and four lengths alike in their low 32 bits:
+            // just under 4 GiB, just under a megabyte below zero, and near
+            // either end of the 64-bit range.
             { "PrivateLengthOneByteTooLong", withTrailer (overlong, inFrontOfTrailer + 1) },
             { "PrivateLengthWrapsToAMegabyte", withTrailer (overlong, lengthLeavingAMegabyte (0)) },
             { "PrivateLengthNegative", withTrailer (overlong, lengthLeavingAMegabyte (0xffffffffu)) },
