@@ -29,7 +29,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/artifacts"
 "$seed_writer" "$work/corpus" || { echo "run-fuzz: writing the seed chunks failed" >&2; exit 1; }
-echo "run-fuzz: $(find "$work/corpus" -type f | wc -l) seed chunks written from the table"
+echo "run-fuzz: $(find "$work/corpus" -type f | wc -l) seed chunks written"
 
 # As in scripts/test.sh, which says why the thread-local storage is not intercepted.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
